@@ -1,0 +1,22 @@
+find_package(GTest REQUIRED)
+
+# quobix_add_gtest(name SOURCES a.cpp b.cpp [LIBRARIES ...])
+# A GoogleTest executable over the core, registered with ctest.
+function(quobix_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quobix_core GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
+  quobix_strict(${name})
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# quobix_add_qtest(name SOURCES a.cpp [LIBRARIES ...])
+# A Qt Test executable, run on the offscreen platform.
+function(quobix_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quobix_core Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
+  quobix_strict(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

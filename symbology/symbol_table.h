@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// One Code 128 symbol: what it stands for in code sets A, B and C, and its
+// bar/space widths in modules (bar first). Row r of the table is value r - 1.
+struct SymbolRow {
+    std::string value;
+    std::string setA;
+    std::string setB;
+    std::string setC;
+    std::string widths;
+};
+
+inline constexpr int symbolCount = 107;
+
+struct SymbolTable {
+    std::array<SymbolRow, symbolCount> rows;
+
+    // Row by its 1-based number; a number outside 1..107 is a fatal error.
+    const SymbolRow& row(int number) const;
+};
+
+// The process's table: created empty by initGlobals, filled by
+// loadSymbolTable, freed by releaseGlobals. Reading it outside that span is a
+// fatal error.
+const SymbolTable& symbolTable();
+
+void loadSymbolTable();
