@@ -1,18 +1,6 @@
-#include "render/globals.h"
-#include "symbology/symbol_table.h"
-
-#include <QApplication>
-#include <QWidget>
-
-#include <cstdlib>
+#include "ui/startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    initGlobals();
-    std::atexit(releaseGlobals);
-    loadSymbolTable();
-    QWidget window;
-    window.show();
-    return application.exec();
+    return runProgram(argc, argv);
 }

@@ -1,0 +1,239 @@
+#include "ui/batch_window.h"
+
+#include "render/canvas.h"
+#include "render/draw_barcode.h"
+#include "render/gbk.h"
+#include "render/globals.h"
+#include "ui/feedback_label.h"
+#include "ui/hotkey.h"
+#include "ui/layout.h"
+#include "ui/texts.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+std::optional<QString> showOpenFileDialog(QWidget* window, const QString& initialFile)
+{
+    QFileDialog dialog(window);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The pattern goes in brackets for Qt; only the description is shown.
+    dialog.setNameFilter(texts::textFileFilter() + QStringLiteral(" (*.txt)"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+
+void showMessageBox(const QString& text, int style)
+{
+    QMessageBox box(style == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, texts::messageTitle(), text,
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void openWithDesktop(const QString& path)
+{
+    // No shell: the desktop's handler gets the file's URL.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+Text batchSeparator()
+{
+    return Text("\r\n");
+}
+
+}  // namespace
+
+BatchWindowServices& batchWindowServices()
+{
+    static BatchWindowServices services{showOpenFileDialog, showMessageBox, openWithDesktop, registerHotKey,
+                                        releaseHotKey};
+    return services;
+}
+
+BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("BatchWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(texts::windowTitle());
+    layout::setUpFixedWindow(*this, clientSize);
+
+    label3_ = new QLabel(texts::keysLabel(), this);
+    label3_->setObjectName(QStringLiteral("标签3"));
+    label3_->setGeometry(64, 191, 312, 24);
+    layout::styleLabel(*label3_, 24, true, QColor(0, 0, 0), Qt::AlignHCenter);
+
+    button3_ = new QPushButton(texts::startButton(), this);
+    button3_->setObjectName(QStringLiteral("按钮3"));
+    button3_->setGeometry(304, 277, 104, 40);
+    button3_->setEnabled(false);
+
+    button2_ = new QPushButton(texts::openButton(), this);
+    button2_->setObjectName(QStringLiteral("按钮2"));
+    button2_->setGeometry(168, 277, 104, 40);
+
+    button1_ = new QPushButton(texts::chooseButton(), this);
+    button1_->setObjectName(QStringLiteral("按钮1"));
+    button1_->setGeometry(32, 277, 104, 40);
+
+    edit1_ = new QLineEdit(texts::pathHint(), this);
+    edit1_->setObjectName(QStringLiteral("编辑框1"));
+    edit1_->setGeometry(72, 229, 360, 40);
+    edit1_->setMaxLength(std::numeric_limits<int>::max());
+    edit1_->setEnabled(false);
+    layout::styleEditBox(*edit1_);
+
+    label2_ = new FeedbackLabel(texts::pathLabel(), this);
+    label2_->setObjectName(QStringLiteral("标签2"));
+    label2_->setGeometry(8, 229, 56, 40);
+    layout::styleLabel(*label2_, 20, true, QColor(0, 0, 0), Qt::AlignLeft);
+
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("标签1"));
+    label1_->setGeometry(56, 139, 328, 40);
+    layout::styleLabel(*label1_, 29, true, QColor(255, 0, 0), Qt::AlignHCenter);
+
+    canvas1_ = new Canvas(this);
+    canvas1_->setObjectName(QStringLiteral("画板1"));
+    canvas1_->setGeometry(16, 24, 408, 112);
+
+    connect(button1_, &QPushButton::clicked, this, &BatchWindow::chooseFile);
+    connect(button3_, &QPushButton::clicked, this, &BatchWindow::start);
+    connect(button2_, &QPushButton::clicked, this, &BatchWindow::openFile);
+    connect(label2_, &FeedbackLabel::feedback, this, &BatchWindow::step);
+}
+
+BatchWindow::~BatchWindow()
+{
+    releaseKeys();
+}
+
+void BatchWindow::chooseFile()
+{
+    const std::optional<QString> chosen = batchWindowServices().chooseFile(this, dialogFileName_);
+    if (chosen) dialogFileName_ = *chosen;
+    // Written whatever the outcome: a cancel reloads the previous choice.
+    writePath(dialogFileName_);
+}
+
+void BatchWindow::writePath(const QString& path)
+{
+    // Every write of the path loads the file once, also when the text stays
+    // the same (setText alone would then signal nothing).
+    edit1_->setText(path);
+    loadFile();
+}
+
+void BatchWindow::loadFile()
+{
+    button3_->setEnabled(true);
+    const Text path = toGbk(edit1_->text());
+    Globals& values = globals();
+    values.batchFileText = bytesToText(readFile(path));
+    values.batchLines = splitText(values.batchFileText, batchSeparator());
+    values.nextLineNumber = 1;
+
+    // A key still claimed would be refused; claim both afresh so every press
+    // arrives under the ids stored now.
+    BatchWindowServices& services = batchWindowServices();
+    services.releaseKey(values.nextKeyId);
+    services.releaseKey(values.previousKeyId);
+    values.nextKeyId = services.registerKey(this, label2_, 0, spaceKey);
+    values.previousKeyId = services.registerKey(this, label2_, 0, backspaceKey);
+    keysReleased_ = false;
+}
+
+void BatchWindow::start()
+{
+    button3_->setEnabled(false);
+    Globals& values = globals();
+    if (compareText(toGbk(dialogFileName_), "") == 0) {
+        batchWindowServices().showMessage(texts::chooseFirst(), 0);
+        return;
+    }
+    QPointer<BatchWindow> self(this);
+    if (values.nextLineNumber > values.batchLines.count()) {
+        batchWindowServices().showMessage(texts::atTheEnd(), 0);
+    } else {
+        values.currentLine = Text(values.batchLines.at(values.nextLineNumber));
+        ++values.nextLineNumber;
+    }
+    if (self) redraw();
+}
+
+void BatchWindow::step(int first, int /*second*/)
+{
+    // A message box runs its own loop, in which further presses run this
+    // handler again; every read below is of the state as it is then, and the
+    // window may be gone when the box returns.
+    QPointer<BatchWindow> self(this);
+    Globals& values = globals();
+    BatchWindowServices& services = batchWindowServices();
+    const bool noFile = compareText(toGbk(dialogFileName_), "") == 0;
+    // Granted ids are never 0; a 0 only stands for a refused claim.
+    if (first != 0 && first == values.nextKeyId) {
+        if (noFile) {
+            services.showMessage(texts::chooseFirst(), 0);
+        } else if (values.nextLineNumber > values.batchLines.count()) {
+            services.showMessage(texts::noMore(), 16);
+        } else {
+            values.currentLine = Text(values.batchLines.at(values.nextLineNumber));
+            ++values.nextLineNumber;
+        }
+    } else if (first != 0 && first == values.previousKeyId) {
+        if (noFile) {
+            services.showMessage(texts::chooseFirst(), 0);
+        } else if (values.nextLineNumber <= 2) {
+            services.showMessage(texts::noMore(), 16);
+        } else {
+            --values.nextLineNumber;
+            values.currentLine = Text(values.batchLines.at(values.nextLineNumber - 1));
+        }
+    }
+    if (self) redraw();
+}
+
+void BatchWindow::redraw()
+{
+    Globals& values = globals();
+    canvas1_->clear();
+    Text message;
+    drawBarcode(*canvas1_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    label1_->setText(fromGbk(values.currentLine));
+}
+
+void BatchWindow::openFile()
+{
+    const QString path = edit1_->text();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    batchWindowServices().openFile(path);
+}
+
+void BatchWindow::releaseKeys()
+{
+    if (keysReleased_) return;
+    keysReleased_ = true;
+    // Space and Backspace belong to every other program again once the
+    // window is gone; the ids stay stored, as the navigation state does.
+    BatchWindowServices& services = batchWindowServices();
+    services.releaseKey(globals().nextKeyId);
+    services.releaseKey(globals().previousKeyId);
+}
+
+void BatchWindow::closeEvent(QCloseEvent* event)
+{
+    releaseKeys();
+    if (mainWindow_ && mainWindow_->isVisible()) mainWindow_->activateWindow();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,106 @@
+#include "ui/startup.h"
+
+#include "render/fatal_error.h"
+#include "render/gbk.h"
+#include "render/globals.h"
+#include "render/messages.h"
+#include "symbology/symbol_table.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+void showFatalError(int code, const std::string& message)
+{
+    const std::string text = fatalErrorText(code, message);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputs("\r\n", stderr);
+    std::fflush(stderr);
+    if (qApp && QThread::currentThread() == qApp->thread()) {
+        QMessageBox box(QMessageBox::Critical, fromGbk(messages::errorTitle), fromGbk(text), QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+    std::exit(-1);
+}
+
+}  // namespace
+
+void prepareEnvironment()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // Global key grabs exist only on X11; under Wayland the program runs
+    // through XWayland unless a platform was asked for explicitly.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+void prepareApplication(QApplication& application)
+{
+    QApplication::setApplicationName(QStringLiteral("quobix7-barcode"));
+    QApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    QApplication::setOrganizationName(QStringLiteral("Quobix7"));
+    // The display name lives in the desktop entry: set here, Qt would append
+    // it to every window title.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quobix7-barcode"));
+
+    QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (style) {
+        application.setStyle(style);
+        QPalette light = style->standardPalette();
+        // Every role set explicitly, so no platform theme fills one in.
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto colorGroup = static_cast<QPalette::ColorGroup>(group);
+                const auto colorRole = static_cast<QPalette::ColorRole>(role);
+                light.setBrush(colorGroup, colorRole, light.brush(colorGroup, colorRole));
+            }
+        }
+        QApplication::setPalette(light);
+    }
+}
+
+void installFatalErrorBox()
+{
+    setFatalErrorHandler(showFatalError);
+}
+
+int runProgram(int argc, char* argv[])
+{
+    prepareEnvironment();
+    QApplication application(argc, argv);
+    prepareApplication(application);
+    installFatalErrorBox();
+
+    initGlobals();
+    std::atexit(releaseGlobals);
+    loadSymbolTable();
+
+    MainWindow* window = nullptr;
+    try {
+        window = new MainWindow;
+    } catch (const std::exception&) {
+        fatalError(0, messages::mainWindowFailed);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    layout::centreOnScreen(*window);
+    window->show();
+
+    // Ends when the last window has closed: closing the main window while
+    // the batch window is open keeps the program running.
+    application.exec();
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QApplication;
+
+// Before QApplication exists: integer scale factors so every module stays
+// a whole number of device pixels, and XWayland on a Wayland session so the
+// global hot keys can be claimed.
+void prepareEnvironment();
+
+// Program identity and the light colour scheme for every window and dialog,
+// whatever the desktop theme: captions stay readable and the bars stay black
+// on a light canvas, which is what a scanner needs.
+void prepareApplication(QApplication& application);
+
+// The fatal error box: "错误", error icon, then exit code -1.
+void installFatalErrorBox();
+
+// Start-up to the end of the message loop; returns the exit code.
+int runProgram(int argc, char* argv[]);
