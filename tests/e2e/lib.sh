@@ -1,0 +1,45 @@
+# Sourced by the end-to-end tests. Each test runs under its own X server
+# (xvfb-run -a picks a free display); these helpers drive real windows.
+# Needs: QUOBIX_PROGRAM (the program), QUOBIX_DECODE (decode_barcode).
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_for_window NAME -> prints the id of the first visible window whose
+# title matches NAME, waiting up to 10 s.
+wait_for_window() {
+  local name=$1 id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | tail -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window named '$name'"
+}
+
+# window_origin ID -> prints "X Y" of the window's client area on the screen.
+window_origin() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+# click_at ID X Y: a click at client coordinates of the window.
+click_at() {
+  local origin
+  origin=$(window_origin "$1")
+  set -- "$1" "$2" "$3" $origin
+  xdotool mousemove --sync $(($4 + $2)) $(($5 + $3)) click 1
+}
+
+# decode_region ID X Y W H -> the text of the barcode in that client rectangle.
+decode_region() {
+  local shot origin
+  shot=$(mktemp --suffix=.png)
+  origin=$(window_origin "$1")
+  set -- "$1" "$2" "$3" "$4" "$5" $origin
+  import -window root "$shot"
+  "$QUOBIX_DECODE" "$shot" $(($6 + $2)) $(($7 + $3)) "$4" "$5" || { rm -f "$shot"; return 1; }
+  rm -f "$shot"
+}
+
+# settle: let the program handle what was sent.
+settle() { sleep "${1:-0.4}"; }
