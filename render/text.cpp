@@ -3,6 +3,7 @@
 #include "render/fatal_error.h"
 #include "render/messages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -61,15 +62,18 @@ std::string_view TextList::at(int position) const
 {
     if (position < 1) fatalError(4, messages::indexBelowOne);
     if (position > count()) fatalError(1, messages::indexPastEnd);
-    const Piece& piece = pieces_[static_cast<std::size_t>(position - 1)];
-    return std::string_view(buffer_).substr(piece.start, piece.length);
+    const std::size_t index = static_cast<std::size_t>(position - 1);
+    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(buffer_).substr(start, ends_[index] - start);
 }
 
 void TextList::append(std::string_view text)
 {
+    const std::size_t end = buffer_.size() + text.size();
+    if (end > std::numeric_limits<std::uint32_t>::max()) outOfMemory(end);
     allocateOrDie(text.size(), [&] {
-        pieces_.push_back({buffer_.size(), text.size()});
         buffer_.append(text);
+        ends_.push_back(static_cast<std::uint32_t>(end));
     });
 }
 
@@ -158,20 +162,21 @@ Bytes readFile(const Text& path)
     if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
         status.st_size <= std::numeric_limits<std::int32_t>::max()) {
         const std::size_t size = static_cast<std::size_t>(status.st_size);
-        allocateOrDie(size, [&] { bytes.resize(size); });
-        std::size_t got = 0;
-        bool failed = false;
-        while (got < size) {
-            const ssize_t n = ::read(file, bytes.data() + got, size - got);
+        allocateOrDie(size, [&] { bytes.reserve(size); });
+        // Read through a small slice and append, rather than into a buffer
+        // filled with zeros first: the zero fill is one more pass over every
+        // fresh page and costs about half as much again as the read itself.
+        char slice[64 * 1024];
+        while (bytes.size() < size) {
+            const std::size_t wanted = std::min(sizeof slice, size - bytes.size());
+            const ssize_t n = ::read(file, slice, wanted);
             if (n < 0) {
-                failed = true;
+                bytes = Bytes();
                 break;
             }
             if (n == 0) break;  // the file shrank: keep what arrived
-            got += static_cast<std::size_t>(n);
+            bytes.append(slice, static_cast<std::size_t>(n));
         }
-        if (failed) got = 0;
-        bytes.resize(got);
     }
     ::close(file);
     return bytes;
@@ -184,6 +189,69 @@ Text bytesToText(Bytes bytes)
     return bytes;
 }
 
+namespace {
+
+// Calls onPiece(start, end) for each piece of text, in order, as the scan
+// finds them: from a position p, a separator matches at p; otherwise a byte of
+// 0x80 or above takes the next byte with it (a separator never starts at a
+// trail byte), and a lone last one ends the scan; otherwise p moves on by one.
+// The final piece after the last separator is not reported.
+template <typename OnPiece>
+std::size_t forEachPiece(std::string_view text, std::string_view separator, OnPiece onPiece)
+{
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    const std::size_t width = separator.size();
+    std::size_t start = 0;
+    if (size < width) return start;
+
+    if (!isLeadByte(separator[0])) {
+        // A match can only begin at a byte equal to the separator's first,
+        // so let memchr find the candidates. The scan steps from boundary to
+        // boundary; a candidate c is one when the bytes of 0x80 or above just
+        // before it, back to the last known boundary, are even in number:
+        // the byte before that run is ASCII, so the run begins on a boundary
+        // and pairs off from there.
+        std::size_t boundary = 0;
+        const std::size_t lastStart = size - width;
+        while (boundary <= lastStart) {
+            const void* hit = std::memchr(data + boundary, separator[0], lastStart + 1 - boundary);
+            if (!hit) break;
+            const std::size_t candidate = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            std::size_t highRun = 0;
+            while (candidate - highRun > boundary && isLeadByte(data[candidate - highRun - 1])) ++highRun;
+            if (highRun % 2 == 0 && std::memcmp(data + candidate, separator.data(), width) == 0) {
+                onPiece(start, candidate);
+                start = candidate + width;
+                boundary = start;
+            } else {
+                // Either a trail byte or an ASCII byte that starts no match:
+                // in both cases the next byte is a boundary.
+                boundary = candidate + 1;
+            }
+        }
+        return start;
+    }
+
+    // A separator that begins with a lead byte: the scan byte by byte.
+    std::size_t p = 0;
+    while (size - p >= width) {
+        if (std::memcmp(data + p, separator.data(), width) == 0) {
+            onPiece(start, p);
+            p += width;
+            start = p;
+        } else if (isLeadByte(data[p])) {
+            if (p + 1 == size) break;
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    return start;
+}
+
+}  // namespace
+
 TextList splitText(std::string_view text, std::string_view separator)
 {
     TextList list;
@@ -192,46 +260,29 @@ TextList splitText(std::string_view text, std::string_view separator)
         list.append(text);
         return list;
     }
-    allocateOrDie(text.size(), [&] { list.buffer_.assign(text); });
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) outOfMemory(text.size());
 
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    const std::size_t width = separator.size();
-    const unsigned char first = static_cast<unsigned char>(separator[0]);
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
-    const std::uint64_t firstRepeated = ones * first;
-
-    auto addPiece = [&](std::size_t start, std::size_t length) {
-        allocateOrDie(sizeof(TextList::Piece), [&] { list.pieces_.push_back({start, length}); });
-    };
-
-    std::size_t p = 0;
-    std::size_t start = 0;
-    while (size - p >= width) {
-        // Skip eight bytes at a time while none of them is a lead byte or the
-        // separator's first byte: no match can begin there, and each such
-        // byte would only advance p by one.
-        while (size - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + p, 8);
-            const std::uint64_t matches = word ^ firstRepeated;
-            const bool hasFirst = ((matches - ones) & ~matches & highBits) != 0;
-            if (hasFirst || (word & highBits) != 0) break;
-            p += 8;
-        }
-        if (size - p < width) break;
-        if (static_cast<unsigned char>(data[p]) == first && std::memcmp(data + p, separator.data(), width) == 0) {
-            addPiece(start, p - start);
-            p += width;
-            start = p;
-        } else if (isLeadByte(data[p])) {
-            if (p + 1 == size) break;
-            p += 2;  // never match a separator at a trail byte
-        } else {
-            ++p;
-        }
+    // Count first, so the buffer and the ends are allocated once at their
+    // exact sizes: no growth, no copies, no slack.
+    std::size_t pieceCount = 0;
+    std::size_t pieceBytes = 0;
+    const std::size_t lastStart = forEachPiece(text, separator, [&](std::size_t start, std::size_t end) {
+        ++pieceCount;
+        pieceBytes += end - start;
+    });
+    const bool lastPiece = lastStart < text.size();
+    if (lastPiece) {
+        ++pieceCount;
+        pieceBytes += text.size() - lastStart;
     }
-    if (start < size) addPiece(start, size - start);
+    allocateOrDie(pieceBytes, [&] { list.buffer_.reserve(pieceBytes); });
+    allocateOrDie(pieceCount * sizeof(std::uint32_t), [&] { list.ends_.reserve(pieceCount); });
+
+    auto addPiece = [&](std::size_t start, std::size_t end) {
+        list.buffer_.append(text.data() + start, end - start);
+        list.ends_.push_back(static_cast<std::uint32_t>(list.buffer_.size()));
+    };
+    forEachPiece(text, separator, addPiece);
+    if (lastPiece) addPiece(lastStart, text.size());
     return list;
 }

@@ -14,11 +14,12 @@ using Text = std::string;
 using Bytes = std::string;
 
 // An ordered list of texts addressed 1..count(). Reading outside that range is
-// a fatal error. The pieces share one buffer, so a list of millions of short
-// lines costs little more than its bytes.
+// a fatal error. The texts lie end to end in one buffer and each is known by
+// where it ends, so a list of millions of short lines costs its bytes and four
+// more a line. Like every length here, the buffer's is a 32-bit number.
 class TextList {
 public:
-    int count() const { return static_cast<int>(pieces_.size()); }
+    int count() const { return static_cast<int>(ends_.size()); }
 
     // Line `position` (1-based). Below 1: fatal error 4; past the end: 1.
     std::string_view at(int position) const;
@@ -28,12 +29,8 @@ public:
 private:
     friend TextList splitText(std::string_view text, std::string_view separator);
 
-    struct Piece {
-        std::size_t start;
-        std::size_t length;
-    };
     std::string buffer_;
-    std::vector<Piece> pieces_;
+    std::vector<std::uint32_t> ends_;
 };
 
 // -1, 0 or 1; bytes compared as unsigned, an empty text sorts first.

@@ -3,6 +3,7 @@
 #include "symbology/symbol_table.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -20,25 +21,46 @@ CodeSetTraits traitsOf(int codeSet)
     }
 }
 
-const std::string& columnOf(const SymbolRow& row, int codeSet)
+const std::string SymbolRow::*columnOf(int codeSet)
 {
     switch (codeSet) {
-    case codeSetB: return row.setB;
-    case codeSetC: return row.setC;
-    default: return row.setA;
+    case codeSetB: return &SymbolRow::setB;
+    case codeSetC: return &SymbolRow::setC;
+    default: return &SymbolRow::setA;
     }
 }
 
 constexpr int stopValue = 106;
+
+// Writes the modules of one pattern at `out` and returns the end: the digits
+// alternate bar and space, bar first. Each digit is 1 to 4, so four module
+// characters are written and the pointer moves on by the digit; the caller
+// leaves three characters of room after the last module.
+char* writeModules(char* out, const std::string& widths)
+{
+    char module = 'b';
+    for (const char digit : widths) {
+        std::memset(out, module, 4);
+        out += digit - '0';
+        module = module == 'b' ? 'w' : 'b';
+    }
+    return out;
+}
 
 }  // namespace
 
 int findSymbol(std::string_view chunk, int codeSet)
 {
     // A plain scan: 107 rows, and each column holds a text at most once.
+    // Length and first byte rule out almost every row before the bytes are
+    // compared.
     const SymbolTable& table = symbolTable();
+    const std::string SymbolRow::*column = columnOf(codeSet);
     for (int number = 1; number <= symbolCount; ++number) {
-        if (columnOf(table.rows[static_cast<std::size_t>(number - 1)], codeSet) == chunk) return number;
+        const std::string& text = table.rows[static_cast<std::size_t>(number - 1)].*column;
+        if (text.size() != chunk.size()) continue;
+        if (!chunk.empty() && text[0] != chunk[0]) continue;
+        if (text == chunk) return number;
     }
     return 0;
 }
@@ -47,11 +69,14 @@ ModuleString encodeModules(std::string_view text, int codeSet)
 {
     const SymbolTable& table = symbolTable();
     const CodeSetTraits traits = traitsOf(codeSet);
-    const std::size_t chunkCount = text.size() / static_cast<std::size_t>(traits.chunkSize);
+    const std::size_t chunkSize = static_cast<std::size_t>(traits.chunkSize);
+    const std::size_t chunkCount = text.size() / chunkSize;
 
-    std::string widthText;
-    widthText.reserve(6 * (chunkCount + 2) + 7);
-    widthText += table.row(traits.startValue + 1).widths;
+    // Room for every chunk found, and three characters more for the last
+    // pattern's four-character writes; cut to size at the end.
+    ModuleString modules(11 * (chunkCount + 2) + 13 + 3, '\0');
+    char* out = modules.data();
+    out = writeModules(out, table.row(traits.startValue + 1).widths);
 
     // The check value weighs each data symbol by its position in the emitted
     // sequence (ISO/IEC 15417), so a skipped chunk does not shift the weights
@@ -59,24 +84,14 @@ ModuleString encodeModules(std::string_view text, int codeSet)
     std::int64_t sum = traits.startValue % 103;
     std::int64_t position = 0;
     for (std::size_t i = 0; i < chunkCount; ++i) {
-        const std::string_view chunk =
-            text.substr(i * static_cast<std::size_t>(traits.chunkSize), static_cast<std::size_t>(traits.chunkSize));
-        const int number = findSymbol(chunk, codeSet);
+        const int number = findSymbol(text.substr(i * chunkSize, chunkSize), codeSet);
         if (number == 0) continue;
         ++position;
-        widthText += table.row(number).widths;
+        out = writeModules(out, table.row(number).widths);
         sum = (sum + (position % 103) * (number - 1)) % 103;
     }
-    widthText += table.row(static_cast<int>(sum) + 1).widths;
-    widthText += table.row(stopValue + 1).widths;
-
-    ModuleString modules;
-    modules.reserve(11 * (position + 2) + 13);
-    for (std::size_t j = 0; j < widthText.size(); ++j) {
-        // Patterns alternate bar and space, bar first; every pattern but the
-        // stop has an even number of digits, so each symbol starts with a bar.
-        const char module = (j % 2 == 0) ? 'b' : 'w';
-        modules.append(static_cast<std::size_t>(widthText[j] - '0'), module);
-    }
+    out = writeModules(out, table.row(static_cast<int>(sum) + 1).widths);
+    out = writeModules(out, table.row(stopValue + 1).widths);
+    modules.resize(static_cast<std::size_t>(out - modules.data()));
     return modules;
 }

@@ -1,0 +1,165 @@
+#include "render/fatal_error.h"
+#include "render/messages.h"
+#include "render/text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <string>
+
+namespace {
+
+struct FatalError {
+    int code;
+    std::string message;
+};
+
+[[noreturn]] void throwFatalError(int code, const std::string& message)
+{
+    throw FatalError{code, message};
+}
+
+// Reports become exceptions, so a test sees the code and the message.
+class TextListAccess : public ::testing::Test {
+protected:
+    void SetUp() override { setFatalErrorHandler(throwFatalError); }
+    void TearDown() override { setFatalErrorHandler(nullptr); }
+
+    static FatalError fatalErrorOfAt(const TextList& list, int position)
+    {
+        try {
+            list.at(position);
+        } catch (const FatalError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "position " << position << " of " << list.count() << " was read without a fatal error";
+        return {-1, {}};
+    }
+};
+
+TEST_F(TextListAccess, PositionOutsideTheListIsAFatalError)
+{
+    const TextList three = splitText("A\r\nB\r\nC", "\r\n");
+    ASSERT_EQ(three.count(), 3);
+    struct Case {
+        const TextList* list;
+        int position;
+        int code;
+        const char* message;
+    };
+    const TextList empty;
+    const Case cases[] = {
+        {&three, 0, 4, messages::indexBelowOne},
+        {&three, -1, 4, messages::indexBelowOne},
+        {&three, 4, 1, messages::indexPastEnd},
+        {&three, 1000, 1, messages::indexPastEnd},
+        {&empty, 1, 1, messages::indexPastEnd},
+        {&empty, 0, 4, messages::indexBelowOne},
+    };
+    for (const Case& c : cases) {
+        const FatalError error = fatalErrorOfAt(*c.list, c.position);
+        EXPECT_EQ(error.code, c.code) << "position " << c.position << " of " << c.list->count();
+        EXPECT_EQ(error.message, c.message) << "position " << c.position << " of " << c.list->count();
+    }
+    EXPECT_EQ(three.at(1), "A");
+    EXPECT_EQ(three.at(3), "C");
+}
+
+// Until the program installs its message box, the report goes to standard
+// error and the process ends with exit code -1.
+TEST(FatalErrorDeathTest, DefaultReportOnStandardErrorAndExitMinusOne)
+{
+    EXPECT_EXIT(
+        {
+            setFatalErrorHandler(nullptr);
+            TextList().at(1);
+        },
+        ::testing::ExitedWithCode(255), ::testing::HasSubstr(fatalErrorText(1, messages::indexPastEnd)));
+    EXPECT_EXIT(
+        {
+            setFatalErrorHandler(nullptr);
+            TextList().at(0);
+        },
+        ::testing::ExitedWithCode(255), ::testing::HasSubstr(fatalErrorText(4, messages::indexBelowOne)));
+}
+
+void returningHandler(int, const std::string&) {}
+
+TEST(FatalErrorDeathTest, AHandlerThatReturnsStillEndsTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            setFatalErrorHandler(returningHandler);
+            fatalError(1, "x");
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+// The GBK bytes of a fixed message, read back as UTF-8.
+std::string utf8Of(const std::string& gbk)
+{
+    iconv_t converter = iconv_open("UTF-8", "GB18030");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return "<no converter>";
+    std::string utf8(gbk.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(gbk.data());
+    std::size_t inLeft = gbk.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1)) return "<not GBK>";
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
+TEST(FatalErrorText, LinesForCodeAndMessage)
+{
+    const std::string message = messages::indexBelowOne;
+    struct Case {
+        int code;
+        std::string message;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, "", "运行时出错!"},
+        {4, message, "运行时出错!\r\n错误代码：4\r\n错误信息：数组成员引用下标必须大于等于1"},
+        {0, message, "运行时出错!\r\n错误信息：数组成员引用下标必须大于等于1"},
+        {1, "", "运行时出错!\r\n错误代码：1"},
+        {-1, "", "运行时出错!\r\n错误代码：-1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8Of(fatalErrorText(c.code, c.message)), c.expected) << "code " << c.code;
+    }
+}
+
+TEST(FatalErrorText, AllocationFailedMessageNamesTheBytes)
+{
+    EXPECT_EQ(utf8Of(allocationFailedMessage(1234)), "分配 1234 字节内存失败!");
+    EXPECT_EQ(utf8Of(allocationFailedMessage(0)), "分配 0 字节内存失败!");
+    EXPECT_EQ(utf8Of(allocationFailedMessage(2147483647)), "分配 2147483647 字节内存失败!");
+}
+
+// Every fixed message, as the user reads it.
+TEST(FatalErrorText, FixedMessagesAreTheirGbkBytes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {messages::noChinese, "条码不支持中文"},
+        {messages::setCDigitsOnly, "code128C编码格式的文本必须为纯数字"},
+        {messages::setCEvenLength, "code128C编码格式的文本长度必须是偶数"},
+        {messages::outsideSetB, "所输入字符超出code128B编码范围"},
+        {messages::outsideSetA, "所输入字符超出code128A编码范围"},
+        {messages::canvasTooNarrow, "画板宽度小于条码最小需要宽度"},
+        {messages::indexBelowOne, "数组成员引用下标必须大于等于1"},
+        {messages::indexPastEnd, "数组成员引用下标超出定义范围"},
+        {messages::mainWindowFailed, "载入启动窗口失败"},
+        {messages::errorTitle, "错误"},
+        {messages::runtimeError, "运行时出错!"},
+        {messages::errorCodeLabel, "错误代码："},
+        {messages::errorMessageLabel, "错误信息："},
+    };
+    for (const auto& [gbk, reads] : cases) EXPECT_EQ(utf8Of(gbk), reads);
+}
+
+}  // namespace
