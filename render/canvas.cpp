@@ -76,14 +76,35 @@ void Canvas::ensureImage()
     image_ = std::move(fresh);
 }
 
-void Canvas::fill(int left, int top, int right, int bottom, const QColor& color)
+void Canvas::fill(long long left, long long top, long long right, long long bottom, QRgb color)
 {
-    if (right <= left || bottom <= top) return;
-    ensureImage();
-    QPainter painter(&image_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(left, top, right - left, bottom - top), color);
+    // Written straight into the image rows rather than through a QPainter:
+    // the longest text is about a thousand small fills, and a painter per
+    // fill costs more than the fills. The pixels are the same, a plain
+    // replacement.
+    const long long scale = static_cast<long long>(image_.devicePixelRatio());
+    const long long x1 = std::clamp<long long>(left * scale, 0, image_.width());
+    const long long x2 = std::clamp<long long>(right * scale, 0, image_.width());
+    const long long y1 = std::clamp<long long>(top * scale, 0, image_.height());
+    const long long y2 = std::clamp<long long>(bottom * scale, 0, image_.height());
+    if (x1 >= x2 || y1 >= y2) return;
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (long long y = y1; y < y2; ++y) {
+        QRgb* const row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + x1, row + x2, color);
+    }
+}
+
+void Canvas::updateArea(long long left, long long top, long long right, long long bottom)
+{
+    const long long x1 = std::clamp<long long>(left, 0, width());
+    const long long x2 = std::clamp<long long>(right, 0, width());
+    const long long y1 = std::clamp<long long>(top, 0, height());
+    const long long y2 = std::clamp<long long>(bottom, 0, height());
+    if (x1 < x2 && y1 < y2) {
+        update(QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)));
+    }
 }
 
 void Canvas::setBrushColor(Rgb color)
@@ -104,23 +125,32 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (right == left || bottom == top) return;
-    const QColor pen = toQColor(black);
-    fill(left + 1, top + 1, right - 1, bottom - 1, toQColor(brushColor_));
-    fill(left, top, right, top + 1, pen);
-    fill(left, bottom - 1, right, bottom, pen);
-    fill(left, top, left + 1, bottom, pen);
-    fill(right - 1, top, right, bottom, pen);
-    update(QRect(left, top, right - left, bottom - top));
+    ensureImage();
+    // The one-pixel pen runs along the inside of the edges, so outline and
+    // fill together cover exactly left <= x < right, top <= y < bottom. In
+    // 64 bits, as the edges of a rectangle spanning the whole integer range
+    // are more than INT_MAX apart.
+    const long long l = left, t = top, r = right, b = bottom;
+    const QRgb pen = toQColor(black).rgb();
+    fill(l + 1, t + 1, r - 1, b - 1, toQColor(brushColor_).rgb());
+    fill(l, t, r, t + 1, pen);
+    fill(l, b - 1, r, b, pen);
+    fill(l, t, l + 1, b, pen);
+    fill(r - 1, t, r, b, pen);
+    updateArea(l, t, r, b);
 }
 
 void Canvas::fillRectangle(int left, int top, int right, int bottom)
 {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    if (right == left) right = left + 1;
-    if (bottom == top) bottom = top + 1;
-    fill(left, top, right, bottom, toQColor(brushColor_));
-    update(QRect(left, top, right - left, bottom - top));
+    // An empty rectangle still paints one column, one row or one pixel.
+    const long long l = left, t = top;
+    const long long r = right == left ? l + 1 : right;
+    const long long b = bottom == top ? t + 1 : bottom;
+    ensureImage();
+    fill(l, t, r, b, toQColor(brushColor_).rgb());
+    updateArea(l, t, r, b);
 }
 
 void Canvas::writeLine(const Text& text)

@@ -50,7 +50,11 @@ protected:
 
 private:
     void ensureImage();
-    void fill(int left, int top, int right, int bottom, const QColor& color);
+    // Fills left <= x < right, top <= y < bottom (logical pixels) with
+    // color, clipped to the image; ensureImage() must have run.
+    void fill(long long left, long long top, long long right, long long bottom, QRgb color);
+    // Asks for a repaint of the part of the rectangle inside the widget.
+    void updateArea(long long left, long long top, long long right, long long bottom);
 
     QImage image_;
     Rgb brushColor_ = white;
