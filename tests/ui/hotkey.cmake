@@ -1,0 +1,29 @@
+# Hot key bookkeeping and keyboard facts, no display needed.
+quobix_add_gtest(hotkey_registry_test SOURCES hotkey_registry_test.cpp LIBRARIES quobix_hotkey_registry)
+
+# No X11 connection: every key is refused.
+quobix_add_qtest(hotkey_offscreen_test SOURCES hotkey_offscreen_test.cpp LIBRARIES quobix_hotkey)
+
+# The X11 backend against a real X server: the test starts an Xvfb of its own
+# and presses keys with xdotool while another X client has the focus.
+get_target_property(quobix_hotkey_backend_of_build quobix_hotkey QUOBIX_HOTKEY_BACKEND)
+if(quobix_hotkey_backend_of_build STREQUAL "x11")
+  find_package(X11 REQUIRED)
+  add_executable(hotkey_focus_client hotkey_focus_client.cpp)
+  target_link_libraries(hotkey_focus_client PRIVATE Qt6::Widgets Qt6::Test)
+  quobix_strict(hotkey_focus_client)
+
+  add_executable(hotkey_grab_client hotkey_grab_client.cpp)
+  target_link_libraries(hotkey_grab_client PRIVATE X11::xcb X11::xcb_keysyms)
+  quobix_strict(hotkey_grab_client)
+
+  add_executable(hotkey_x11_test hotkey_x11_test.cpp hotkey_xvfb.cpp)
+  target_link_libraries(hotkey_x11_test PRIVATE quobix_hotkey Qt6::Widgets Qt6::Test X11::xcb)
+  target_compile_definitions(hotkey_x11_test PRIVATE
+    QUOBIX_FOCUS_CLIENT="$<TARGET_FILE:hotkey_focus_client>"
+    QUOBIX_GRAB_CLIENT="$<TARGET_FILE:hotkey_grab_client>")
+  add_dependencies(hotkey_x11_test hotkey_focus_client hotkey_grab_client)
+  quobix_strict(hotkey_x11_test)
+  add_test(NAME hotkey_x11_test COMMAND hotkey_x11_test)
+  set_tests_properties(hotkey_x11_test PROPERTIES TIMEOUT 60)
+endif()

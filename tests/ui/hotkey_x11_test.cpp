@@ -1,0 +1,540 @@
+// The hot key facility on a real X server (an Xvfb of the test's own). Keys
+// are pressed with xdotool while the keyboard focus is in another X client,
+// the focus client, which reports what it gets typed.
+
+#include "hotkey_xvfb.h"
+#include "ui/feedback_label.h"
+#include "ui/hotkey.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int waitMs = 5000;
+
+constexpr int keySpace = 32;
+constexpr int keyBackspace = 8;
+constexpr int keyF9 = 0x78;
+constexpr int keyF11 = 0x7a;
+constexpr int keyF12 = 0x7b;
+constexpr int keyA = 'A';
+
+// Counts the presses X delivers to this program for its root window: those
+// are the grabbed ones. Installed after the facility's own filter, so it is
+// asked first and sees every press before the facility takes it.
+class RootKeyPresses : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_KEY_PRESS) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+xcb_connection_t* connection()
+{
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t root()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+// The modifier and lock state of the keyboard as the server has it.
+std::uint16_t keyboardState()
+{
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply{
+        xcb_query_pointer_reply(connection(), xcb_query_pointer(connection(), root()), nullptr), std::free};
+    return reply ? reply->mask & 0xff : 0;
+}
+
+xcb_window_t focusedWindow()
+{
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply{
+        xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr), std::free};
+    return reply ? reply->focus : 0;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(waitMs)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A helper program answering one line per command line.
+class LineClient {
+public:
+    bool start(const QString& program)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program);
+        return process_.waitForStarted(waitMs);
+    }
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.closeWriteChannel();
+        process_.terminate();
+        if (!process_.waitForFinished(waitMs)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    ~LineClient() { stop(); }
+
+    // The next line of output, without its line feed; empty after a timeout.
+    QString readLine()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!process_.canReadLine() && timer.elapsed() < waitMs) process_.waitForReadyRead(100);
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    QString ask(const QString& command)
+    {
+        process_.write((command + u'\n').toUtf8());
+        process_.waitForBytesWritten(waitMs);
+        return readLine();
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+// The other program's edit box: what it shows, as last reported.
+class FocusClient : public LineClient {
+public:
+    xcb_window_t window = 0;
+
+    QString text()
+    {
+        while (process().canReadLine()) {
+            const QString line = QString::fromUtf8(process().readLine()).chopped(1);
+            if (line.startsWith(u"text:")) text_ = line.mid(5);
+        }
+        return text_;
+    }
+
+private:
+    QString text_;
+};
+
+using Feedback = QList<QList<QVariant>>;
+
+Feedback feedbackOf(std::initializer_list<int> ids)
+{
+    Feedback expected;
+    for (const int id : ids) expected.append({id, 0});
+    return expected;
+}
+
+Feedback received(const QSignalSpy& spy)
+{
+    return Feedback(spy.begin(), spy.end());
+}
+
+} // namespace
+
+class HotKeyX11Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void differentKeysGetDifferentIds();
+    void eachPressRaisesFeedbackOnceAndTheFocusedClientGetsNothing();
+    void locksOnDoNotStopTheKey_data();
+    void locksOnDoNotStopTheKey();
+    void ownWindowWithTheFocusGetsNothingEither();
+    void modifiersMustMatch();
+    void secondClaimOfAHeldKeyIsRefused();
+    void keyHeldByAnotherClientIsRefusedQuietly_data();
+    void keyHeldByAnotherClientIsRefusedQuietly();
+    void releasedKeyReachesTheFocusedClientAgain();
+    void releaseIgnoresUnknownIds();
+    void autoRepeatRaisesFeedbackForEveryRepeat();
+    void pressesArriveWhileAModalMessageBoxIsOpen();
+    void destroyedTargetIsSkipped();
+
+private:
+    int claim(FeedbackLabel* label, int modifierCode, int keyCode);
+    // Sends the keys and waits until the facility has had the `grabbed` of
+    // them that it claims and their feedback has been delivered; returns how
+    // many grabbed presses arrived.
+    int press(const QStringList& keys, int grabbed);
+    bool grabber(const QString& command, const QString& answer);
+
+    RootKeyPresses rootPresses_;
+    FocusClient focusClient_;
+    LineClient grabClient_;
+    QList<int> ids_;
+    FeedbackLabel label_;
+};
+
+int HotKeyX11Test::claim(FeedbackLabel* label, int modifierCode, int keyCode)
+{
+    const int id = registerHotKey(nullptr, label, modifierCode, keyCode);
+    if (id != 0) ids_.append(id);
+    return id;
+}
+
+int HotKeyX11Test::press(const QStringList& keys, int grabbed)
+{
+    const int before = rootPresses_.count;
+    if (!xdotool(QStringList{QStringLiteral("key")} + keys)) return -1;
+    // On a timeout the short count tells the caller.
+    static_cast<void>(QTest::qWaitFor([&] { return rootPresses_.count - before >= grabbed; }, waitMs));
+    // The facility posts the feedback of a press; deliver what it posted.
+    QCoreApplication::sendPostedEvents();
+    return rootPresses_.count - before;
+}
+
+bool HotKeyX11Test::grabber(const QString& command, const QString& answer)
+{
+    const QString got = grabClient_.ask(command);
+    if (got != answer) qWarning("grab client: '%s' answered '%s'", qPrintable(command), qPrintable(got));
+    return got == answer;
+}
+
+void HotKeyX11Test::initTestCase()
+{
+    QVERIFY(hotKeysSupported());
+
+    QVERIFY(focusClient_.start(QStringLiteral(QUOBIX_FOCUS_CLIENT)));
+    const QString announced = focusClient_.readLine();
+    QVERIFY2(announced.startsWith(u"window:"), qPrintable(announced));
+    focusClient_.window = announced.mid(7).toUInt();
+    QVERIFY(grabClient_.start(QStringLiteral(QUOBIX_GRAB_CLIENT)));
+
+    // The facility installs its event filter at its first use; the counter
+    // goes in after it so that it sees every press first.
+    const int id = registerHotKey(nullptr, &label_, 0, keyF9);
+    QVERIFY(id != 0);
+    releaseHotKey(id);
+    qApp->installNativeEventFilter(&rootPresses_);
+}
+
+void HotKeyX11Test::init()
+{
+    ids_.clear();
+    const QString window = QString::number(focusClient_.window);
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    QCOMPARE(focusedWindow(), focusClient_.window);
+}
+
+void HotKeyX11Test::cleanup()
+{
+    for (const int id : std::as_const(ids_)) releaseHotKey(id);
+    ids_.clear();
+}
+
+void HotKeyX11Test::cleanupTestCase()
+{
+    qApp->removeNativeEventFilter(&rootPresses_);
+    grabClient_.stop();
+    focusClient_.stop();
+}
+
+void HotKeyX11Test::differentKeysGetDifferentIds()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    const int backspace = claim(&label_, 0, keyBackspace);
+    QVERIFY(space != 0);
+    QVERIFY(backspace != 0);
+    QVERIFY(space != backspace);
+
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("BackSpace"), QStringLiteral("space")}, 3), 3);
+    QCOMPARE(received(spy), feedbackOf({space, backspace, space}));
+}
+
+void HotKeyX11Test::eachPressRaisesFeedbackOnceAndTheFocusedClientGetsNothing()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    const QString before = focusClient_.text();
+
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("space"), QStringLiteral("space")}, 3), 3);
+    QCOMPARE(received(spy), feedbackOf({space, space, space}));
+
+    // A key nobody claims reaches the client behind the spaces; had a space
+    // got through, it would show before the x.
+    QCOMPARE(press({QStringLiteral("x")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + u'x', waitMs);
+}
+
+void HotKeyX11Test::locksOnDoNotStopTheKey_data()
+{
+    QTest::addColumn<QStringList>("locks");
+    QTest::newRow("num lock") << QStringList{QStringLiteral("Num_Lock")};
+    QTest::newRow("caps lock") << QStringList{QStringLiteral("Caps_Lock")};
+    QTest::newRow("num and caps lock") << QStringList{QStringLiteral("Num_Lock"), QStringLiteral("Caps_Lock")};
+}
+
+void HotKeyX11Test::locksOnDoNotStopTheKey()
+{
+    QFETCH(QStringList, locks);
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+
+    const std::uint16_t stateBefore = keyboardState();
+    QCOMPARE(press(locks, 0), 0);
+    // Turned off again however the test ends, or the next ones would type
+    // with the locks on.
+    const auto unlock = qScopeGuard([&] { press(locks, 0); });
+    const std::uint16_t lockBits = keyboardState() & ~stateBefore;
+    // Each lock key must really have added a modifier bit, or this test
+    // would pass with the locks off.
+    QCOMPARE(qPopulationCount(lockBits), locks.size());
+    if (locks.contains(u"Caps_Lock")) QVERIFY(lockBits & XCB_MOD_MASK_LOCK);
+
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("space")}, 2), 2);
+    QCOMPARE(received(spy), feedbackOf({space, space}));
+}
+
+void HotKeyX11Test::ownWindowWithTheFocusGetsNothingEither()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    QLineEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(edit.winId())}));
+    QTRY_VERIFY_WITH_TIMEOUT(edit.hasFocus(), waitMs);
+
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("space")}, 2), 2);
+    QCOMPARE(received(spy), feedbackOf({space, space}));
+    QCOMPARE(press({QStringLiteral("x")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(edit.text(), QStringLiteral("x"), waitMs);
+}
+
+void HotKeyX11Test::modifiersMustMatch()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int f12 = claim(&label_, 0, keyF12);
+    const int controlF12 = claim(&label_, hotKeyControl, keyF12);
+    const int altShiftA = claim(&label_, hotKeyAlt | hotKeyShift, keyA);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(f12 != 0);
+    QVERIFY(controlF12 != 0);
+    QVERIFY(altShiftA != 0);
+    QVERIFY(space != 0);
+
+    QCOMPARE(press({QStringLiteral("ctrl+F12"), QStringLiteral("alt+shift+a"), QStringLiteral("F12")}, 3), 3);
+    QCOMPARE(received(spy), feedbackOf({controlF12, altShiftA, f12}));
+
+    // Space claimed without modifiers leaves Shift+Space to the focused
+    // program.
+    const QString before = focusClient_.text();
+    QCOMPARE(press({QStringLiteral("shift+space")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + u' ', waitMs);
+    QCOMPARE(spy.count(), 3);
+}
+
+void HotKeyX11Test::secondClaimOfAHeldKeyIsRefused()
+{
+    FeedbackLabel second;
+    QSignalSpy firstSpy(&label_, &FeedbackLabel::feedback);
+    QSignalSpy secondSpy(&second, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+
+    QCOMPARE(claim(&second, 0, keySpace), 0);
+    // The refused registration still made its label the target; the key
+    // goes on under the id of the first claim.
+    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+    QCOMPARE(received(secondSpy), feedbackOf({space}));
+    QCOMPARE(firstSpy.count(), 0);
+
+    // The refusal took nothing away from the first claim.
+    QVERIFY(grabber(QStringLiteral("grab 0x20 none"), QStringLiteral("refused")));
+}
+
+void HotKeyX11Test::keyHeldByAnotherClientIsRefusedQuietly_data()
+{
+    QTest::addColumn<QString>("heldLocks");
+    QTest::newRow("without locks") << QStringLiteral("none");
+    QTest::newRow("only with caps lock") << QStringLiteral("caps");
+    QTest::newRow("only with num lock") << QStringLiteral("num");
+}
+
+void HotKeyX11Test::keyHeldByAnotherClientIsRefusedQuietly()
+{
+    QFETCH(QString, heldLocks);
+    QVERIFY(grabber(QStringLiteral("grab 0xffc6 ") + heldLocks, QStringLiteral("granted"))); // F9
+    const auto giveBack = qScopeGuard([&] { grabber(QStringLiteral("ungrab 0xffc6 all"), QStringLiteral("done")); });
+
+    // Qt reports the X errors that reach it on this category, at debug
+    // level; caught here, whatever their level.
+    static QStringList messages;
+    messages.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.xcb.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    const auto restore = qScopeGuard([&] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    QCOMPARE(claim(&label_, 0, keyF9), 0);
+    // An X error would reach Qt ahead of this later press and be printed
+    // before the press is counted.
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+    QCOMPARE(received(spy), feedbackOf({space}));
+    QCOMPARE(messages, QStringList());
+
+    // The lock combinations this program did get were given back: the other
+    // client can now hold all of them.
+    QVERIFY(grabber(QStringLiteral("grab 0xffc6 all"), QStringLiteral("granted")));
+}
+
+void HotKeyX11Test::releasedKeyReachesTheFocusedClientAgain()
+{
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+
+    releaseHotKey(space);
+    const QString before = focusClient_.text();
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("x")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + QStringLiteral(" x"), waitMs);
+
+    // Every lock combination was given back, and the key can be claimed
+    // again, under a new id.
+    QVERIFY(grabber(QStringLiteral("grab 0x20 all"), QStringLiteral("granted")));
+    QVERIFY(grabber(QStringLiteral("ungrab 0x20 all"), QStringLiteral("done")));
+    const int again = claim(&label_, 0, keySpace);
+    QVERIFY(again != 0);
+    QVERIFY(again != space);
+}
+
+void HotKeyX11Test::releaseIgnoresUnknownIds()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    releaseHotKey(0);
+    releaseHotKey(space + 1000);
+    releaseHotKey(-space);
+    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+    QCOMPARE(received(spy), feedbackOf({space}));
+}
+
+void HotKeyX11Test::autoRepeatRaisesFeedbackForEveryRepeat()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    const int f12 = claim(&label_, 0, keyF12);
+    QVERIFY(space != 0);
+    QVERIFY(f12 != 0);
+
+    // Held past the server's repeat delay: X sends a press for every repeat.
+    const int before = rootPresses_.count;
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("space")}));
+    const auto up = qScopeGuard([] { xdotool({QStringLiteral("keyup"), QStringLiteral("space")}); });
+    QVERIFY(QTest::qWaitFor([&] { return rootPresses_.count - before >= 3; }, waitMs));
+    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("space")}));
+    // F12 comes after the last repeat, so once it is in every repeat is.
+    QVERIFY(press({QStringLiteral("F12")}, 1) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().first() == f12, waitMs);
+
+    Feedback expected;
+    for (int i = 1; i < rootPresses_.count - before; ++i) expected.append({space, 0});
+    expected.append({f12, 0});
+    QCOMPARE(received(spy), expected);
+}
+
+void HotKeyX11Test::pressesArriveWhileAModalMessageBoxIsOpen()
+{
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("modal"), QStringLiteral("waiting"), QMessageBox::Ok);
+
+    struct Seen {
+        int id;
+        bool insideBox;
+        bool operator==(const Seen&) const = default;
+    };
+    QList<Seen> seen;
+    const auto connection = connect(&label_, &FeedbackLabel::feedback, this, [&](int first, int) {
+        seen.append({first, QApplication::activeModalWidget() == &box});
+    });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(connection); });
+
+    int pressed = 0;
+    QTimer::singleShot(0, &box, [&] {
+        pressed = press({QStringLiteral("space"), QStringLiteral("space")}, 2);
+        box.accept();
+    });
+    // Never left open, whatever happens to the presses.
+    QTimer::singleShot(2 * waitMs, &box, &QMessageBox::reject);
+    box.exec();
+
+    QCOMPARE(pressed, 2);
+    QCOMPARE(seen, (QList<Seen>{{space, true}, {space, true}}));
+}
+
+void HotKeyX11Test::destroyedTargetIsSkipped()
+{
+    QPointer<FeedbackLabel> first = new FeedbackLabel;
+    const int space = claim(first, 0, keySpace);
+    QVERIFY(space != 0);
+    delete first;
+    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+
+    // The next registration makes its label the target again.
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int f11 = claim(&label_, 0, keyF11);
+    QVERIFY(f11 != 0);
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("F11")}, 2), 2);
+    QCOMPARE(received(spy), feedbackOf({space, f11}));
+}
+
+int main(int argc, char* argv[])
+{
+    XvfbServer server;
+    if (server.display().empty()) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    HotKeyX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "hotkey_x11_test.moc"

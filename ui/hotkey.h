@@ -1,0 +1,30 @@
+#pragma once
+
+class QWidget;
+class FeedbackLabel;
+
+// System-wide hot keys. Each press of a claimed key, whatever program has the
+// keyboard focus, raises feedback(id, 0) of the facility's target label once,
+// on the user-interface thread; the focused program does not get the key.
+//
+// Key codes are virtual-key codes: 32 Space, 8 Backspace, 9 Tab, 13 Enter,
+// 27 Escape, 33-40 the page, end, home and arrow keys, 45 Insert, 46 Delete,
+// '0'-'9', 'A'-'Z', 112-135 F1-F24. Modifier codes: 0 none, or any sum of
+// hotKeyAlt, hotKeyControl, hotKeyShift and hotKeyWin.
+inline constexpr int hotKeyAlt = 1;
+inline constexpr int hotKeyControl = 2;
+inline constexpr int hotKeyShift = 4;
+inline constexpr int hotKeyWin = 8;
+
+// Claims keyCode with modifierCode for ownerWindow. targetLabel becomes the
+// facility's one target, also when the claim is refused. Returns a new id,
+// never 0 and never issued before in this run, or 0 when the key is already
+// claimed (by this program or another one), is not on the keyboard, or the
+// session cannot claim keys at all.
+int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifierCode, int keyCode);
+
+// Gives the key of that id back to the system; unknown ids and 0 are ignored.
+void releaseHotKey(int id);
+
+// Whether this build and session can claim keys system-wide at all.
+bool hotKeysSupported();
