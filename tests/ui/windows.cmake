@@ -1,0 +1,16 @@
+# The main window and start-up on Qt's offscreen platform: driven through the
+# edit box as a user types, read back from the canvas pixels and with
+# zxing-cpp's Code 128 reader.
+if(NOT TARGET ZXing::ZXing)  # ZXing's package cannot be loaded twice in one directory
+  find_package(ZXing REQUIRED)
+endif()
+
+foreach(test main_window_live_test main_window_layout_test main_window_lifecycle_test main_window_dark_theme_test)
+  quobix_add_qtest(${test}
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/main_window_test_support.h
+    LIBRARIES quobix_ui ZXing::ZXing
+  )
+  # zxing-cpp 1.4: text() as UTF-8 std::string
+  target_compile_definitions(${test} PRIVATE ZX_USE_UTF8)
+  target_include_directories(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endforeach()
