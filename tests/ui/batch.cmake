@@ -1,0 +1,17 @@
+# Batch window (offscreen widget tests): the window's services are replaced
+# by fakes, and what the canvas shows is read back with zxing-cpp.
+if(NOT TARGET ZXing::ZXing)  # the package cannot be loaded twice in one directory
+  find_package(ZXing REQUIRED)
+endif()
+
+quobix_add_qtest(batch_window_navigation_test
+  SOURCES batch_window_navigation_test.cpp batch_window_support.h
+  LIBRARIES quobix_ui ZXing::ZXing)
+
+quobix_add_qtest(batch_window_lifecycle_test
+  SOURCES batch_window_lifecycle_test.cpp batch_window_support.h
+  LIBRARIES quobix_ui ZXing::ZXing)
+
+quobix_add_qtest(batch_window_layout_test
+  SOURCES batch_window_layout_test.cpp batch_window_support.h
+  LIBRARIES quobix_ui ZXing::ZXing)
