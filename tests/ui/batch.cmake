@@ -15,3 +15,7 @@ quobix_add_qtest(batch_window_lifecycle_test
 quobix_add_qtest(batch_window_layout_test
   SOURCES batch_window_layout_test.cpp batch_window_support.h
   LIBRARIES quobix_ui ZXing::ZXing)
+
+quobix_add_qtest(batch_window_files_test
+  SOURCES batch_window_files_test.cpp batch_window_support.h
+  LIBRARIES quobix_ui ZXing::ZXing)
