@@ -9,9 +9,7 @@
 #include "render/globals.h"
 #include "ui/batch_window.h"
 #include "ui/feedback_label.h"
-
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include "tests/support/image_checks.h"
 
 #include <QFile>
 #include <QImage>
@@ -165,25 +163,11 @@ inline QImage refusalCanvas(const char* message)
     return referenceCanvas([&](Canvas& canvas) { canvas.writeLine(Text(message)); });
 }
 
-// The text of the Code 128 symbol in the image, read by zxing-cpp with a
-// light quiet zone around it, or nullopt when none decodes.
+// The text of the Code 128 symbol on a batch canvas image, or nullopt when
+// none decodes.
 inline std::optional<std::string> decodeBarcode(const QImage& image)
 {
-    constexpr int margin = 24;
-    QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
-    {
-        QPainter painter(&framed);
-        painter.drawImage(margin, margin, image.convertToFormat(QImage::Format_RGB32));
-    }
-    const ZXing::ImageView view(framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(framed.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return std::nullopt;
-    return result.text();
+    return image_checks::scanCode128(image, qRgb(255, 255, 255), 24);
 }
 
 inline bool sameImage(const QImage& a, const QImage& b)

@@ -9,6 +9,7 @@
 #include "render/globals.h"
 #include "symbology/symbol_table.h"
 #include "ui/startup.h"
+#include "tests/support/image_checks.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,8 +17,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,11 +33,13 @@ inline void startLikeTheProgram()
     loadSymbolTable();
 }
 
-// The height of one line of the canvas's text, the default GUI font.
-inline int lineHeight()
-{
-    return QFontMetrics(QApplication::font()).height();
-}
+using image_checks::bytes;
+using image_checks::filledLike;
+using image_checks::firstDifference;
+using image_checks::hasInk;
+using image_checks::lineHeight;
+using image_checks::scanCode128;
+using image_checks::textOf;
 
 inline std::unique_ptr<Canvas> clearedCanvas(QSize size)
 {
@@ -69,90 +70,6 @@ inline QImage referenceMessage(QSize size, const char* message)
 inline QImage blank(QSize size)
 {
     return clearedCanvas(size)->image();
-}
-
-// An image like `like`, every pixel `color`.
-inline QImage filledLike(const QImage& like, QRgb color)
-{
-    QImage image(like.size(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(like.devicePixelRatio());
-    image.fill(color);
-    return image;
-}
-
-// Empty when both images hold the same pixels; otherwise where and how the
-// first pixel differs.
-inline QString firstDifference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y) & RGB_MASK;
-            const QRgb e = expected.pixel(x, y) & RGB_MASK;
-            if (a != e) {
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a, 6, 16, QLatin1Char('0'))
-                    .arg(e, 6, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return {};
-}
-
-// Whether any pixel inside the rectangle (logical pixels) differs from
-// `background`.
-inline bool hasInk(const QImage& image, const QRect& logical, QRgb background)
-{
-    const int scale = static_cast<int>(image.devicePixelRatio());
-    const QRect device = QRect(logical.topLeft() * scale, logical.size() * scale).intersected(image.rect());
-    for (int y = device.top(); y <= device.bottom(); ++y) {
-        for (int x = device.left(); x <= device.right(); ++x) {
-            if ((image.pixel(x, y) & RGB_MASK) != (background & RGB_MASK)) return true;
-        }
-    }
-    return false;
-}
-
-// The bytes of the Code 128 symbol on a canvas image, read on a margin of
-// the background colour as the window around the canvas gives it; nothing
-// when no symbol is found.
-inline std::optional<std::string> scanCode128(const QImage& canvasImage, QRgb background)
-{
-    const int margin = 20 * static_cast<int>(canvasImage.devicePixelRatio());
-    const QImage grey = canvasImage.convertToFormat(QImage::Format_Grayscale8);
-    QImage framed(grey.width() + 2 * margin, grey.height() + 2 * margin, QImage::Format_Grayscale8);
-    framed.fill(qGray(background));
-    for (int y = 0; y < grey.height(); ++y) {
-        std::copy_n(grey.constScanLine(y), grey.width(), framed.scanLine(y + margin) + margin);
-    }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryRotate(false);
-    const ZXing::Result result = ZXing::ReadBarcode({framed.constBits(), framed.width(), framed.height(),
-                                                     ZXing::ImageFormat::Lum, static_cast<int>(framed.bytesPerLine())},
-                                                    hints);
-    if (!result.isValid() || result.format() != ZXing::BarcodeFormat::Code128) return std::nullopt;
-    const ZXing::ByteArray& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// A GBK text as a QByteArray, for data rows and failure messages.
-inline QByteArray bytes(const Text& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline Text textOf(const QByteArray& bytes)
-{
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace main_window_test
