@@ -191,6 +191,18 @@ Text bytesToText(Bytes bytes)
 
 namespace {
 
+// Whether the separator lies at `at`, given that its first byte does. Byte by
+// byte rather than memcmp: separators are a few bytes (CR LF), and a memcmp
+// call for every line of a batch file was the largest single cost of the
+// split.
+bool restMatches(const char* at, std::string_view separator)
+{
+    for (std::size_t i = 1; i < separator.size(); ++i) {
+        if (at[i] != separator[i]) return false;
+    }
+    return true;
+}
+
 // Calls onPiece(start, end) for each piece of text, in order, as the scan
 // finds them: from a position p, a separator matches at p; otherwise a byte of
 // 0x80 or above takes the next byte with it (a separator never starts at a
@@ -220,7 +232,7 @@ std::size_t forEachPiece(std::string_view text, std::string_view separator, OnPi
             const std::size_t candidate = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
             std::size_t highRun = 0;
             while (candidate - highRun > boundary && isLeadByte(data[candidate - highRun - 1])) ++highRun;
-            if (highRun % 2 == 0 && std::memcmp(data + candidate, separator.data(), width) == 0) {
+            if (highRun % 2 == 0 && restMatches(data + candidate, separator)) {
                 onPiece(start, candidate);
                 start = candidate + width;
                 boundary = start;
