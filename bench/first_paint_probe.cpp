@@ -1,11 +1,14 @@
-// Compiled into the two start-up probes only, never into the program: when
-// the first top-level widget has painted, write to standard output
+// Compiled into the start-up probes only, never into the program: when the
+// first top-level widget has painted, write to standard output
 //
 //     shown <CLOCK_MONOTONIC nanoseconds> <class name of that widget> <platform>
 //
-// and leave the event loop. Q_COREAPP_STARTUP_FUNCTION runs as the
+// and end the process at once. Q_COREAPP_STARTUP_FUNCTION runs as the
 // application object is constructed, so the start-up routine under test runs
-// unchanged and needs no switch of its own.
+// unchanged and needs no switch of its own. Ending without the teardown keeps
+// the process's peak memory (ru_maxrss) to what start-up used: tearing down
+// Qt's font database starts fontconfig even in a program that never drew a
+// letter.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -42,7 +46,7 @@ protected:
                 const QByteArray platform = QGuiApplication::platformName().toUtf8();
                 std::printf("shown %lld %s %s\n", nanoseconds, className, platform.constData());
                 std::fflush(stdout);
-                QCoreApplication::exit(0);
+                std::_Exit(0);
             },
             Qt::QueuedConnection);
         return false;

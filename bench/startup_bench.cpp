@@ -4,7 +4,7 @@
 // within 1.2x of the minimal program, peak memory within 10 MB of it.
 //
 // Every probe carries first_paint_probe.cpp, which prints the monotonic time
-// of the first paint and quits. A third probe, the empty window plus one
+// of the first paint and ends the process there. A third probe, the empty window plus one
 // label of Chinese text, is there for context: it pays for starting the font
 // system, as every window with text does. The probes run in rounds, each
 // round starting with the next probe, so a change in the machine's load
