@@ -45,6 +45,7 @@ int roundCount = 30;
 struct Start {
     bool ok = false;
     double milliseconds = 0;  // spawn to the first paint
+    double cpuMilliseconds = 0;  // user and system time of the child, all of it start-up
     double peakMegabytes = 0;  // maximum resident set, 1 MB = 10^6 bytes
     std::string windowClass;
     std::string platform;
@@ -116,6 +117,8 @@ Start startOnce(const char* path)
     }
     start.ok = true;
     start.milliseconds = static_cast<double>(shown - spawned) / 1e6;
+    start.cpuMilliseconds = (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     start.peakMegabytes = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // ru_maxrss is in KiB
     start.windowClass = windowClass;
     start.platform = platform;
@@ -134,6 +137,7 @@ struct Probe {
     const char* name;  // counter prefix
     const char* windowClass;  // of the first window it must show
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     std::vector<double> peakMegabytes;
 };
 
@@ -141,9 +145,9 @@ void BM_StartupToFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
         Probe probes[] = {
-            {programProbe, "program", "MainWindow", {}, {}},
-            {minimalProbe, "minimal", "QWidget", {}, {}},
-            {minimalTextProbe, "text_window", "QWidget", {}, {}},
+            {programProbe, "program", "MainWindow", {}, {}, {}},
+            {minimalProbe, "minimal", "QWidget", {}, {}, {}},
+            {minimalTextProbe, "text_window", "QWidget", {}, {}, {}},
         };
         constexpr int probeCount = 3;
         for (int run = 0; run < warmUpRuns; ++run) {
@@ -169,6 +173,7 @@ void BM_StartupToFirstPaint(benchmark::State& state)
                 }
                 platform = start.platform;
                 probe.milliseconds.push_back(start.milliseconds);
+                probe.cpuMilliseconds.push_back(start.cpuMilliseconds);
                 probe.peakMegabytes.push_back(start.peakMegabytes);
             }
             roundRatios.push_back(probes[0].milliseconds.back() / probes[1].milliseconds.back());
@@ -178,11 +183,13 @@ void BM_StartupToFirstPaint(benchmark::State& state)
             const std::string name = probe.name;
             state.counters[name + "_ms"] = median(probe.milliseconds);
             state.counters[name + "_min_ms"] = *std::min_element(probe.milliseconds.begin(), probe.milliseconds.end());
+            state.counters[name + "_cpu_ms"] = median(probe.cpuMilliseconds);
             state.counters[name + "_peak_MB"] = *std::max_element(probe.peakMegabytes.begin(), probe.peakMegabytes.end());
         }
         const double programMedian = median(probes[0].milliseconds);
         state.counters["ratio"] = programMedian / median(probes[1].milliseconds);
         state.counters["round_ratio_median"] = median(roundRatios);
+        state.counters["cpu_ratio"] = median(probes[0].cpuMilliseconds) / median(probes[1].cpuMilliseconds);
         state.counters["ratio_to_text_window"] = programMedian / median(probes[2].milliseconds);
         state.counters["peak_difference_MB"] =
             state.counters["program_peak_MB"].value - state.counters["minimal_peak_MB"].value;
