@@ -31,18 +31,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# retry SECONDS COMMAND...: runs the command until it succeeds, 0.1 s apart;
-# returns 1 when it still fails after SECONDS (a screenshot and a decode take
-# a good part of a second, so the time is measured, not the tries counted).
-retry() {
-  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    ((${EPOCHREALTIME/./} < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 started=$SECONDS
 alive() { kill -0 "$program" 2>/dev/null || fail "the program has died"; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
@@ -55,29 +43,21 @@ canvasShows() { [ "$(canvasText)" = "$1" ]; }
 # change of its content.
 clientChanges() { grep '^text:' "$work/client.log" || true; }
 
-# darkestIn ID X Y W H -> the darkest grey (0-255) in that client rectangle.
-darkestIn() {
-  local origin
-  origin=$(window_origin "$1")
-  set -- "$1" "$2" "$3" "$4" "$5" $origin
-  import -window root png:- | convert - -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" +repage \
-    -colorspace gray -format '%[fx:round(minima.r*255)]' info:
-}
 # An enabled button draws its caption black, a disabled one grey; the inner
 # rectangle leaves out the border.
-startEnabled() { (($(darkestIn "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) < 64)); }
-startDisabled() { (($(darkestIn "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) >= 64)); }
+startEnabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) < 64)); }
+startDisabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) >= 64)); }
 
 # expectLine LINE WHAT: the canvas decodes to LINE within 5 s.
 expectLine() {
-  retry 5 canvasShows "$1" || fail "$2: the canvas shows '$(canvasText)', expected '$1'"
+  retry_for 5 canvasShows "$1" || fail "$2: the canvas shows '$(canvasText)', expected '$1'"
   alive
 }
 
 # The other program: a window of its own with one edit box.
 "$QUOBIX_FOCUS_CLIENT" >"$work/client.log" 2>/dev/null &
 client=$!
-retry 10 grep -q '^window:' "$work/client.log" || fail "the focus client did not show its window"
+retry_for 10 grep -q '^window:' "$work/client.log" || fail "the focus client did not show its window"
 clientWindow=$(sed -n 's/^window://p' "$work/client.log")
 
 "$QUOBIX_PROGRAM" &
@@ -87,30 +67,30 @@ main=$(wait_for_window 'Vendral')
 click_at "$main" "${batchButton[@]}"
 batchWindow() { visible 'Vendral' | grep -vx "$main" | tail -1 || true; }
 hasBatchWindow() { [ -n "$(batchWindow)" ]; }
-retry 10 hasBatchWindow || fail "批量条码 opened no batch window"
+retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
 batch=$(batchWindow)
-retry 5 startDisabled || fail "确定开始 is enabled before a file is chosen"
+retry_for 5 startDisabled || fail "确定开始 is enabled before a file is chosen"
 
 # The real file dialog: its file name box has the focus when it opens.
 click_at "$batch" "${chooseButton[@]}"
 dialog=$(wait_for_window '^(Open|打开)$')
-retry 5 focused "$dialog" || fail "the file dialog did not take the focus"
+retry_for 5 focused "$dialog" || fail "the file dialog did not take the focus"
 xdotool type --delay 5 "$file"
 xdotool key Return
 dialogClosed() { [ -z "$(visible '^(Open|打开)$')" ]; }
-retry 10 dialogClosed || fail "the file dialog did not close on Return"
+retry_for 10 dialogClosed || fail "the file dialog did not close on Return"
 # Loading the file enables the start button; a click sent before that would
 # still meet the window blocked by the dialog.
-retry 5 startEnabled || fail "确定开始 is not enabled after the file was chosen"
+retry_for 5 startEnabled || fail "确定开始 is not enabled after the file was chosen"
 
 click_at "$batch" "${startButton[@]}"
 expectLine AB "确定开始"
-retry 5 startDisabled || fail "确定开始 stays enabled after its click"
+retry_for 5 startDisabled || fail "确定开始 stays enabled after its click"
 
 # From here on the keyboard focus belongs to the other program.
 giveFocusToClient() {
   xdotool windowfocus --sync "$clientWindow" 2>/dev/null || true
-  retry 5 focused "$clientWindow" || fail "the focus client did not get the focus"
+  retry_for 5 focused "$clientWindow" || fail "the focus client did not get the focus"
 }
 giveFocusToClient
 
@@ -130,9 +110,9 @@ for step in "${steps[@]}"; do
   xdotool key "$key"
   if [ -n "$pastEnd" ]; then
     box=$(wait_for_window '^信息：$')
-    retry 5 focused "$box" || fail "$key past the end: the box did not take the focus"
+    retry_for 5 focused "$box" || fail "$key past the end: the box did not take the focus"
     xdotool key Return
-    retry 5 noBox || fail "$key past the end: Return did not close the box"
+    retry_for 5 noBox || fail "$key past the end: Return did not close the box"
     expectLine "$line" "$key past the end, box closed"
     giveFocusToClient
   else
@@ -146,17 +126,17 @@ done
 # window.
 "$QUOBIX_CLOSE_WINDOW" "$batch" || fail "could not ask the batch window to close"
 batchClosed() { ! visible 'Vendral' | grep -qx "$batch"; }
-retry 10 batchClosed || fail "the batch window did not close"
-retry 5 focused "$main" || fail "closing the batch window left the focus on $(xdotool getwindowfocus)"
+retry_for 10 batchClosed || fail "the batch window did not close"
+retry_for 5 focused "$main" || fail "closing the batch window left the focus on $(xdotool getwindowfocus)"
 alive
 
 giveFocusToClient
 xdotool key space
 clientGot() { [ "$(clientChanges | tail -1)" = "text:$1" ]; }
-retry 5 clientGot ' ' ||
+retry_for 5 clientGot ' ' ||
   fail "Space after closing did not type into the other program: '$(clientChanges | tr '\n' ' ')'"
 xdotool key BackSpace
-retry 5 clientGot '' ||
+retry_for 5 clientGot '' ||
   fail "Backspace after closing did not reach the other program: '$(clientChanges | tr '\n' ' ')'"
 alive
 echo "batch window: ${#steps[@]} steps decoded, both ends boxed, keys free after closing ($((SECONDS - started)) s)"

@@ -43,3 +43,27 @@ decode_region() {
 
 # settle: let the program handle what was sent.
 settle() { sleep "${1:-0.4}"; }
+
+# retry_for SECONDS COMMAND...: runs the command until it succeeds, 0.1 s
+# apart; returns 1 when it still fails after SECONDS. The time is measured,
+# not the tries counted: a screenshot and a decode take a good part of a
+# second.
+retry_for() {
+  local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    ((${EPOCHREALTIME/./} < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# darkest_in ID X Y W H -> the darkest grey (0-255) in that client rectangle
+# of the window, from a screenshot. An enabled button draws its caption
+# black, a disabled one grey.
+darkest_in() {
+  local origin
+  origin=$(window_origin "$1")
+  set -- "$1" "$2" "$3" "$4" "$5" $origin
+  import -window root png:- | convert - -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" +repage \
+    -colorspace gray -format '%[fx:round(minima.r*255)]' info:
+}
