@@ -19,55 +19,30 @@ fi
 [ -n "${DISPLAY:-}" ] && echo "The display $DISPLAY does not answer."
 echo "No display: running on a virtual one (Xvfb)."
 
+# The helpers of the end-to-end tests drive the virtual display.
+source tests/e2e/lib.sh
 work=$(mktemp -d)
-xvfb="" pid=""
+xvfb_pid="" pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# -displayfd: Xvfb picks a free display number and writes it once it accepts
-# clients, so neither a fixed number nor a guess at the start-up time is
-# needed.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start." >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start within 10 s." >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb "$work/xvfb.log"
 
 "$program" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "The program ended before its window showed." >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "The main window did not show within 10 s." >&2; exit 1; }
+window=$(wait_for_window 'Vendral')
 
 # Click into the edit box (client x 16, y 160, 208 x 40) and type; every
 # change redraws the barcode on the canvas above it (client x 16, y 40,
 # 328 x 80).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 120)) $((Y + 180)) click 1
+click_at "$window" 120 180
 xdotool type --delay 20 "$sample"
-canvasHasBars() {
-  import -window "$window" png:- | convert - -crop 328x80+16+40 +repage -colorspace gray \
-    -format '%[fx:minima.r < 0.2]' info:
-}
-drawn=""
-for _ in $(seq 50); do
-  [ "$(canvasHasBars 2>/dev/null)" = 1 ] && drawn=yes && break
-  sleep 0.1
-done
+canvasHasBars() { (($(darkest_in "$window" 16 40 328 80) < 64)); }
+drawn=yes
+retry_for 5 canvasHasBars || drawn=""
 
 import -window "$window" "$screenshot"
 if [ -n "$drawn" ]; then

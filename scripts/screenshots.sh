@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Makes the screenshots of the README on a virtual display of its own, so
+# they do not depend on the desktop they are made on:
+#   docs/images/main-window.png   the main window with a typed text;
+#   docs/images/batch-window.png  the batch window showing line 1 of a small
+#                                 sample file, chosen through the file dialog.
+# Each is cropped to the window's client area and read back with the
+# screenshot decoder of the tests before it is kept.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+
+build=${1:-build}
+quobix_install_dependencies
+quobix_configure_and_build "$build"
+
+export QUOBIX_PROGRAM=$build/quobix7-barcode QUOBIX_DECODE=$build/tests/tools/decode_barcode
+source tests/e2e/lib.sh
+
+images=docs/images
+# Eleven characters give the main canvas (328 px) two pixels per module, and
+# thirteen the batch canvas (408 px).
+typedText='QUOBIX7-001'
+sampleLines=(QX7-2026-0001 QX7-2026-0002 QX7-2026-0003)
+
+work=$(mktemp -d)
+# The path shows in the batch window, so it is a fixed one rather than a
+# random temporary name.
+sampleFolder=/tmp/quobix7-sample
+sampleFile=$sampleFolder/labels.txt
+xvfb_pid="" program=""
+cleanup() {
+  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work" "$sampleFolder"
+}
+trap cleanup EXIT
+start_xvfb "$work/xvfb.log"
+
+# save WINDOW FILE EXPECTED X Y W H: the window's client area into FILE,
+# once the canvas rectangle decodes to EXPECTED.
+save() {
+  local window=$1 file=$2 expected=$3
+  shift 3
+  canvasShows() { [ "$(decode_region "$window" "$@" 2>/dev/null)" = "$expected" ]; }
+  if [ -x "$QUOBIX_DECODE" ]; then
+    retry_for 5 canvasShows "$@" || fail "the canvas of $file does not show '$expected'"
+  else
+    settle 1
+  fi
+  mkdir -p "$(dirname "$file")"
+  # -strip: no time stamps, so an unchanged window gives an unchanged file.
+  import -window "$window" png:- | convert - -strip "$file"
+  echo "$file"
+}
+
+"$QUOBIX_PROGRAM" &
+program=$!
+main=$(wait_for_window 'Vendral')
+
+# The main window: click into the edit box, type; every change redraws.
+click_at "$main" 120 180
+xdotool type --delay 20 "$typedText"
+save "$main" "$images/main-window.png" "$typedText" 16 40 328 80
+
+# The batch window: 批量条码, then 选择文件 and the path typed into the file
+# dialog, then 确定开始 once loading the file has enabled it.
+mkdir -p "$sampleFolder"
+printf '%s\r\n' "${sampleLines[@]}" >"$sampleFile"
+click_at "$main" 306 180
+batchWindow() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$main" | tail -1 || true; }
+hasBatchWindow() { [ -n "$(batchWindow)" ]; }
+retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
+batch=$(batchWindow)
+click_at "$batch" 84 297
+wait_for_window '^(Open|打开)$' >/dev/null
+xdotool type --delay 5 "$sampleFile"
+xdotool key Return
+startEnabled() { (($(darkest_in "$batch" 308 281 96 32) < 64)); }
+retry_for 10 startEnabled || fail "确定开始 was not enabled by choosing the file"
+click_at "$batch" 356 297
+save "$batch" "$images/batch-window.png" "${sampleLines[0]}" 16 24 408 112
