@@ -68,9 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // The last piece reaches the end, or one final separator does and adds no
-    // empty piece after it.
+    // empty piece after it. So a last piece that reaches the end is never
+    // empty: an empty one there could only stand after a final separator.
     if (offset != text.size()) {
         FUZZ_CHECK(separatorAt(text, offset, separator) && offset + separator.size() == text.size());
+    } else {
+        FUZZ_CHECK(!pieces.at(pieces.count()).empty());
     }
+
+    // The same, said as a whole: joined with the separator, the pieces give
+    // the text back, less its final separator.
+    Text joined;
+    for (int i = 1; i <= pieces.count(); ++i) {
+        if (i > 1) joined += separator;
+        joined += pieces.at(i);
+    }
+    FUZZ_CHECK(joined == text || joined + separator == text);
     return 0;
 }
