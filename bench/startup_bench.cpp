@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,34 @@ long long monotonicNanoseconds()
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
+// Where each probe's standard error goes, overwritten by the next probe.
+const std::string& errorLogPath()
+{
+    static const std::string path = "/tmp/quobix-startup-bench-" + std::to_string(::getpid()) + ".stderr";
+    return path;
+}
+
+// The last lines of the last probe's standard error.
+std::string errorLogTail()
+{
+    std::FILE* log = std::fopen(errorLogPath().c_str(), "r");
+    if (!log) return "(none)";
+    std::string text;
+    char chunk[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, log)) > 0) text.append(chunk, n);
+    std::fclose(log);
+    constexpr std::size_t kept = 600;
+    return text.size() > kept ? "..." + text.substr(text.size() - kept) : text;
+}
+
+std::string describeStatus(int status)
+{
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("signal ") + ::strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
 // Starts one probe, reads its report and reaps it with its resource usage.
 Start startOnce(const char* path)
 {
@@ -71,8 +100,9 @@ Start startOnce(const char* path)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    // Platform plug-in warnings would only slow the run down.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Kept for the error message should the probe fail.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLogPath().c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     char* arguments[] = {const_cast<char*>(path), nullptr};
 
     const long long spawned = monotonicNanoseconds();
@@ -104,15 +134,16 @@ Start startOnce(const char* path)
         start.error = "wait4 failed";
         return start;
     }
+    if (report.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        start.error = std::string(path) + " ended without a first paint (" + describeStatus(status) +
+                      "); its standard error: " + errorLogTail();
+        return start;
+    }
     long long shown = 0;
     char windowClass[128] = {};
     char platform[128] = {};
     if (std::sscanf(report.c_str(), "shown %lld %127s %127s", &shown, windowClass, platform) != 3) {
-        start.error = std::string(path) + " printed no first paint";
-        return start;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        start.error = std::string(path) + " did not exit cleanly";
+        start.error = std::string(path) + " printed no first paint but: " + report;
         return start;
     }
     start.ok = true;
@@ -130,6 +161,15 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Set when a probe fails, so the exit code says so too.
+bool failed = false;
+
+void fail(benchmark::State& state, const std::string& message)
+{
+    failed = true;
+    state.SkipWithError(message.c_str());
 }
 
 struct Probe {
@@ -162,13 +202,13 @@ void BM_StartupToFirstPaint(benchmark::State& state)
                 Probe& probe = probes[(round + k) % probeCount];
                 const Start start = startOnce(probe.path);
                 if (!start.ok) {
-                    state.SkipWithError(start.error.c_str());
+                    fail(state, start.error);
                     return;
                 }
                 // A fatal error box would be a first window too; only the
                 // expected window counts.
                 if (start.windowClass != probe.windowClass) {
-                    state.SkipWithError((std::string(probe.name) + " first showed " + start.windowClass).c_str());
+                    fail(state, std::string(probe.name) + " first showed " + start.windowClass);
                     return;
                 }
                 platform = start.platform;
@@ -219,5 +259,6 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    std::remove(errorLogPath().c_str());
+    return failed ? 1 : 0;
 }

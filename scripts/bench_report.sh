@@ -30,13 +30,24 @@ run() {
 
 # Repetitions interleaved at random: a burst of load from elsewhere on the
 # machine falls on a figure and its yardstick alike. Medians are reported.
-run core "$build/bench/core_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-run draw env QT_QPA_PLATFORM=offscreen "$build/bench/draw_bench" --benchmark_repetitions=5 \
+run core "$build/bench/core_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+run draw env QT_QPA_PLATFORM=offscreen "$build/bench/draw_bench" --benchmark_repetitions=9 \
   --benchmark_enable_random_interleaving=true
-run startup_offscreen env QT_QPA_PLATFORM=offscreen "$build/bench/startup_bench" --rounds=60
+run startup_offscreen env QT_QPA_PLATFORM=offscreen "$build/bench/startup_bench" --rounds=100
+# On Xvfb as well, for a real X server's round trips. Display numbers from
+# 170 up, away from the :99 that other scripts on the machine tend to take.
+# A failure here (say, the server went away) leaves that row out rather than
+# losing the report.
+export QUOBIX_XVFB_NOTE="xvfb-run is not installed"
 if command -v xvfb-run >/dev/null; then
-  run startup_xvfb env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    "$build/bench/startup_bench" --rounds=60
+  if run startup_xvfb env -u QT_QPA_PLATFORM xvfb-run -a -n 170 -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    "$build/bench/startup_bench" --rounds=100; then
+    QUOBIX_XVFB_NOTE=""
+  else
+    QUOBIX_XVFB_NOTE="the run on Xvfb failed: $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["benchmarks"][0].get("error_message", "no result"))' \
+      "$results/startup_xvfb.json" 2>/dev/null || echo "no result")"
+    rm -f "$results/startup_xvfb.json"
+  fi
 fi
 
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -234,10 +245,19 @@ table += ["| " + " | ".join(cells) + " |" for cells in rows]
 failed = [cells[0] for cells in rows if cells[5] == "**FAIL**"]
 when = datetime.now(timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
 text_ratio = {name: Runs(report, "BM_StartupToFirstPaint").counter("ratio_to_text_window") for name, report in startups}
+text_goal = (
+    "Against the window with text the program is within 1.2× on every platform in this run."
+    if all(ratio <= 1.2 for ratio in text_ratio.values())
+    else "Against the window with text the program is beyond 1.2× on "
+    + " and ".join(platformNames[name] for name, ratio in text_ratio.items() if ratio > 1.2)
+    + " in this run.")
 text_note = ", ".join(
     f"{text_ratio[name]:.2f}× on {platformNames[name]} "
     f"(+{Runs(report, 'BM_StartupToFirstPaint').counter('program_peak_MB') - Runs(report, 'BM_StartupToFirstPaint').counter('text_window_peak_MB'):.1f} MB)"
     for name, report in startups)
+
+xvfb_note = os.environ.get("QUOBIX_XVFB_NOTE", "")
+xvfb_note = f"\n\nNo start-up figures on Xvfb in this run: {xvfb_note}." if xvfb_note else ""
 
 document = f"""# Performance
 
@@ -248,7 +268,7 @@ when each benchmark program started: {loads()}.
 
 {chr(10).join(table)}
 
-{"All goals are met." if not failed else "Goals missed: " + "; ".join(failed) + ". See the notes below."}
+{"All goals are met." if not failed else "Goals missed: " + "; ".join(failed) + ". See the notes below."}{xvfb_note}
 
 ## Machine
 
@@ -259,7 +279,7 @@ when each benchmark program started: {loads()}.
 ## How each figure is measured
 
 - **Encoding** (`bench/core_bench.cpp`): `encodeModules` on a loaded symbol
-  table, median of 5 repetitions of Google Benchmark's timing loop.
+  table, median of 9 repetitions of Google Benchmark's timing loop.
 - **Drawing** (`bench/draw_bench.cpp`): clear the main window's 328 × 80
   canvas and `drawBarcode` the 26-character text `QUOBIX 7 CODE-128 #42/AZ09`
   in set A, offscreen platform.
@@ -311,18 +331,21 @@ system time; `ratio` is program over minimal window of the medians,
   `valgrind --tool=callgrind` on both probes: the program's
   own steps before the message loop (`prepareApplication`, `initGlobals`,
   `loadSymbolTable`, `centreOnScreen`) cost about 0.2 million instructions
-  together; the main window's controls cost nothing of note either. Almost
-  all of the difference is the font system: the first `QLineEdit` lays out
+  together. Most of the difference is the font system: the first
+  `QLineEdit` lays out
   its (empty) text, which makes fontconfig read and parse its XML
   configuration (`FcInit`, about 24 million instructions), and the first
   paint then finds a font for Chinese script, loads it and shapes and
   rasterises the glyphs of the captions (about 15 million more). The empty
   window never starts the font system before its first paint (in a full run
   it starts fontconfig only while tearing its font database down at exit).
-  A minimal window with one label of Chinese text pays the
-  same price; against that window the program's start-up and peak memory
-  are {text_note}. No change to the program's own code would
-  close the gap to an empty window while its window shows text.
+  A minimal window with one label of Chinese text pays that price too;
+  against that window the program's start-up and peak memory are
+  {text_note}. The rest is more of the same: the main window paints more
+  text than one label (a caption in a second, 21-pixel font, a button, a
+  radio button and the edit box), so more glyphs are shaped and
+  rasterised. No change to the program's own code would close the gap to
+  an empty window while its window shows text. {text_goal}
 - **Where the load's time goes.** `BM_ReadFile` takes {readFile.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}× the
   plain read's CPU time. `BM_BytesToText` copies the 100 MB into its by-value
   argument on every iteration, so it overstates: in the load the buffer is
@@ -340,10 +363,26 @@ system time; `ratio` is program over minimal window of the medians,
   a quick comparison on this machine, and would leave slack the exact sizes
   avoid. Transparent huge pages for `malloc`
   (`GLIBC_TUNABLES=glibc.malloc.hugetlb=1`) made the plain read faster and
-  the load slower here, so they are no way out either.
+  the load slower here, so they are no way out either. Not tried: one scan
+  instead of two with the buffer still at its exact size, by keeping the
+  separators' positions in the list of ends during the scan (piece i then
+  ends i × the separator's width earlier in the buffer), allocating the
+  buffer once the count is known and copying without scanning again; the
+  list of ends would then grow as it fills, or be reserved from an
+  estimate.
 - **Noise.** Absolute times move with the load from other work on the
-  machine; the ratios are less affected because both sides of each run in
-  the same minute, interleaved.
+  machine; the ratios less so, because both sides run in the same minute,
+  interleaved, but not by nothing. While these notes were written
+  (2026-12-12, with builds and fuzzers of other work running on the same 2
+  cores), six runs of this script put the load-and-split ratio between
+  2.8× and 4.4× (its CPU-time ratio 3.2× to 3.5× in the runs where it was
+  noted) and the Xvfb
+  start-up ratio between 1.13× and 1.36×: the first is more often over its
+  goal than under it, the second close enough to its goal for one run's
+  pass or fail to be luck. The offscreen start-up ratio stayed between
+  1.80× and 2.03×, and the memory figures of the same probes moved by less
+  than 0.2 MB. On a quiet machine the real-time figures would sit near the
+  CPU-time ones in the detail table.
 """
 
 with open(target, "w") as file:
