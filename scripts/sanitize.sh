@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan (gcc, like the Qt it links) and runs every ctest test there, the
-# fuzz targets included (replayed over their corpus). Any sanitizer report
-# fails the test that made it; leaks of Qt, fontconfig and the like are
+# Builds everything but the benchmarks with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan (gcc, like the Qt it links) and
+# runs the tests there: core, widgets, hot keys on their own X server, and
+# the fuzz targets replayed over their corpus. Any sanitizer report fails the
+# test that made it; leaks of fontconfig, D-Bus and the X libraries are
 # suppressed by scripts/lsan.supp, ours are not.
 #
-#   QUOBIX_SANITIZE_EXCLUDE   ctest -E regex of tests to leave out (default:
-#                             those that need an X server); empty: none
+# The end-to-end tests (label e2e) are left out: they drive the program with
+# waits tuned to its normal speed, the leak check runs it under valgrind
+# (which cannot run a sanitized program) and the stress test measures its
+# resident size.
+#
+#   QUOBIX_SANITIZE_EXCLUDE   ctest -E regex of further tests to leave out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 build=build-asan
-exclude=${QUOBIX_SANITIZE_EXCLUDE-xvfb|hotkey|stress}
+exclude=${QUOBIX_SANITIZE_EXCLUDE:-}
 
 quobix_install_dependencies
-# Benchmarks are not tests; under the sanitizers their numbers mean nothing.
+# -O1 -g1: half the compile time of -O2 -g, and still whole stacks with file
+# and line in every report.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   -DQUOBIX_SANITIZE=ON -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_WITH_BENCH=OFF >/dev/null
 cmake --build "$build"
 
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0
+# No strict_string_checks: libxkbcommon-x11, under Qt's xcb platform, hands
+# strndup buffers with no terminating zero, which strndup allows.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 
 cd "$build"
-if [ -n "$exclude" ]; then
-  ctest --output-on-failure -j2 -E "$exclude"
-else
-  ctest --output-on-failure -j2
-fi
+ctest --output-on-failure -j2 -LE e2e ${exclude:+-E "$exclude"}
