@@ -3,7 +3,7 @@
 # writes docs/performance.md: each figure beside the yardstick measured in the
 # same run, the ratio, the goal and whether it is met, and the machine it ran
 # on. Needs no display: drawing and start-up run on Qt's offscreen platform;
-# start-up runs a second time on a virtual X server when xvfb-run is there.
+# start-up runs a second time on a virtual X server (Xvfb) when it is there.
 # The raw Google Benchmark JSON stays in build-bench/bench-results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,13 +34,26 @@ run core "$build/bench/core_bench" --benchmark_repetitions=9 --benchmark_enable_
 run draw env QT_QPA_PLATFORM=offscreen "$build/bench/draw_bench" --benchmark_repetitions=9 \
   --benchmark_enable_random_interleaving=true
 run startup_offscreen env QT_QPA_PLATFORM=offscreen "$build/bench/startup_bench" --rounds=100
-# On Xvfb as well, for a real X server's round trips. Display numbers from
-# 170 up, away from the :99 that other scripts on the machine tend to take.
-# A failure here (say, the server went away) leaves that row out rather than
-# losing the report.
-export QUOBIX_XVFB_NOTE="xvfb-run is not installed"
-if command -v xvfb-run >/dev/null; then
-  if run startup_xvfb env -u QT_QPA_PLATFORM xvfb-run -a -n 170 -s "-screen 0 1280x1024x24 -nolisten tcp" \
+# On Xvfb as well, for a real X server's round trips. A server of our own,
+# on a display number it picks itself (-displayfd): under xvfb-run, whose
+# authority file lives in a scratch folder in /tmp, half the runs on a busy
+# shared machine had a probe refused midway ("could not connect to
+# display"); a server without an authority file had none. A failure here
+# leaves the Xvfb rows out, with the reason, rather than losing the report.
+export QUOBIX_XVFB_NOTE="Xvfb is not installed"
+if command -v Xvfb >/dev/null; then
+  displayFile=$results/xvfb-display
+  : >"$displayFile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayFile" 2>"$results/xvfb.log" &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -s "$displayFile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$displayFile" ]; then
+    QUOBIX_XVFB_NOTE="Xvfb did not start"
+  elif run startup_xvfb env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$displayFile")" \
     "$build/bench/startup_bench" --rounds=100; then
     QUOBIX_XVFB_NOTE=""
   else
@@ -48,6 +61,9 @@ if command -v xvfb-run >/dev/null; then
       "$results/startup_xvfb.json" 2>/dev/null || echo "no result")"
     rm -f "$results/startup_xvfb.json"
   fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  trap - EXIT
 fi
 
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -306,8 +322,8 @@ when each benchmark program started: {loads()}.
   Figures are medians over the rounds (peak memory: the largest); two warm-up
   starts of each probe are not counted. The shipped program has no switch or
   hook of its own. The offscreen run sets `QT_QPA_PLATFORM=offscreen` for all
-  probes; the Xvfb run (`xvfb-run`, no window manager) leaves it unset, so Qt
-  uses xcb.
+  probes; the Xvfb run (a server of its own, no window manager) leaves it
+  unset, so Qt uses xcb.
 
 ## Detail
 
@@ -372,15 +388,15 @@ system time; `ratio` is program over minimal window of the medians,
   estimate.
 - **Noise.** Absolute times move with the load from other work on the
   machine; the ratios less so, because both sides run in the same minute,
-  interleaved, but not by nothing. While these notes were written
-  (2026-12-12, with builds and fuzzers of other work running on the same 2
-  cores), six runs of this script put the load-and-split ratio between
-  2.8× and 4.4× (its CPU-time ratio 3.2× to 3.5× in the runs where it was
-  noted) and the Xvfb
-  start-up ratio between 1.13× and 1.36×: the first is more often over its
-  goal than under it, the second close enough to its goal for one run's
-  pass or fail to be luck. The offscreen start-up ratio stayed between
-  1.80× and 2.03×, and the memory figures of the same probes moved by less
+  interleaved, but not by nothing. Seven earlier runs of this script on
+  2026-12-12,
+  with builds and fuzzers of other work running on the same 2 cores, put
+  the load-and-split ratio anywhere from 2.8× to 4.4× (its CPU-time ratio
+  3.2× to 3.5× in the runs where it was noted) and the Xvfb start-up ratio
+  from 1.13× to 1.36×: the first is more often over its goal than under
+  it, the second close enough to its goal for one run's pass or fail to be
+  luck. The offscreen start-up ratio stayed far from its goal in every run
+  (1.75× to 2.03×), and the memory figures of the same probes moved by less
   than 0.2 MB. On a quiet machine the real-time figures would sit near the
   CPU-time ones in the detail table.
 """
