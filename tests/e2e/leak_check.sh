@@ -8,9 +8,10 @@
 # Fails when a block is definitely or indirectly lost and the code that asked
 # for it is ours: the innermost frame of its allocation stack, past the
 # allocator and the C and C++ runtime, lies in the program file or in our
-# ui/, render/ or symbology/ sources. Memory errors (invalid reads and
-# writes, uninitialised values) at our code fail the check as well. Leaks of
-# Qt, GLib, fontconfig, D-Bus and the X libraries are listed but ignored.
+# ui/, render/ or symbology/ sources; a lost xcb reply counts as ours too
+# (see is_ours below). Memory errors (invalid reads and writes, uninitialised
+# values) at our code fail the check as well. Leaks of Qt, GLib, fontconfig,
+# D-Bus and the X libraries are listed but ignored.
 #
 # Runs under quobix_add_e2e (QUOBIX_PROGRAM, QUOBIX_DECODE) or by hand:
 #   QUOBIX_PROGRAM=build/quobix7-barcode \
@@ -108,8 +109,16 @@ timeout 20 xdotool windowfocus --sync "$(visible "^(Open|打开)$")" 2>/dev/null
 xdotool type --delay 20 "$file"
 xdotool key Return
 waitLong eval '! hasWindow "^(Open|打开)$"' || fail "the file dialog did not close"
-click_at "$batch" 356 297 # 确定开始
-waitLong decodesTo "$batch" 16 24 408 112 "AB" || fail "start did not show AB"
+# The dialog's window is gone some time before the batch window takes
+# clicks again, and a click in between is lost. Start is disabled once it has
+# worked, so clicking it again until the first line shows is safe.
+started=false
+for _ in $(seq 6); do
+  click_at "$batch" 356 297 # 确定开始
+  for _ in $(seq 100); do decodesTo "$batch" 16 24 408 112 "AB" && { started=true; break; }; sleep 0.1; done
+  $started && break
+done
+$started || fail "start did not show AB"
 xdotool key space
 waitLong decodesTo "$batch" 16 24 408 112 "CD" || fail "Space did not show CD"
 xdotool key space space
@@ -137,7 +146,10 @@ import xml.etree.ElementTree as ET
 
 report, program, source = sys.argv[1], sys.argv[2], sys.argv[3]
 ours_dirs = tuple(os.path.join(source, d) for d in ("ui", "render", "symbology"))
+# The allocator and the language runtime: the frame that matters is the one
+# that called them.
 runtime = re.compile(r"(vgpreload_|/libc\.so|/libstdc\+\+\.so|/libgcc_s\.so|/ld-linux|/libm\.so)")
+xcb = re.compile(r"/libxcb(-keysyms)?\.so")
 
 def frames(error):
     stack = error.find("stack")
@@ -154,12 +166,26 @@ def ours(frame):
     obj, directory = frame.findtext("obj", ""), frame.findtext("dir", "")
     return os.path.realpath(obj) == program or directory.startswith(ours_dirs)
 
-def caller(error):
-    # The innermost frame past the allocator and the language runtime.
-    for frame in frames(error):
-        if not runtime.search(frame.findtext("obj", "")):
-            return frame
-    return None
+def callers(error):
+    # The frames past the allocator and the runtime, innermost first.
+    return [f for f in frames(error) if not runtime.search(f.findtext("obj", ""))]
+
+def is_ours(error):
+    past = callers(error)
+    if not past:
+        return False
+    if error.findtext("kind", "").startswith("Leak_") and xcb.search(past[0].findtext("obj", "")):
+        # A lost xcb reply or key symbol table. Its stack cannot name the
+        # owner: libxcb reads replies on whichever thread waits on the
+        # connection, mostly Qt's event reader. Qt frees its own; the only
+        # other caller of xcb is our hot key backend.
+        return True
+    # Inside xcb calls (requests flushed, replies parsed) the caller is the
+    # first frame past them.
+    for frame in past:
+        if not xcb.search(frame.findtext("obj", "")):
+            return ours(frame)
+    return False
 
 root = ET.parse(report).getroot()
 ours_found, others = [], []
@@ -168,9 +194,8 @@ for error in root.findall("error"):
     if kind.startswith("Leak_") and kind not in ("Leak_DefinitelyLost", "Leak_IndirectlyLost"):
         continue
     text = error.findtext("xwhat/text") or error.findtext("what") or kind
-    first = caller(error)
     line = f"{kind}: {text}\n    at " + "\n    by ".join(where(f) for f in frames(error)[:12])
-    (ours_found if first is not None and ours(first) else others).append(line)
+    (ours_found if is_ours(error) else others).append(line)
 
 print(f"valgrind: {len(ours_found)} finding(s) in our code, {len(others)} elsewhere (ignored)")
 for line in others:
