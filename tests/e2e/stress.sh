@@ -133,10 +133,15 @@ timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 2 "$file"
 xdotool key Return
 for _ in $(seq 100); do xdotool search --onlyvisible --name "^(Open|打开)$" >/dev/null 2>&1 || break; sleep 0.1; done
-click_at "$batch" 356 297 # 确定开始
-nextLine=2
-for _ in $(seq 50); do [ "$(canvasText)" = "$(lineText 1)" ] && break; sleep 0.1; done
+# A click that arrives while the closing dialog still holds the window is
+# lost; start is disabled once it has worked, so clicking again is safe.
+for _ in $(seq 5); do
+  click_at "$batch" 356 297 # 确定开始
+  for _ in $(seq 50); do [ "$(canvasText)" = "$(lineText 1)" ] && break; sleep 0.1; done
+  [ "$(canvasText)" = "$(lineText 1)" ] && break
+done
 [ "$(canvasText)" = "$(lineText 1)" ] || fail "start did not show line 1"
+nextLine=2
 
 round "warm-up"
 settle 1
