@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest.
+# Installs what is missing and runs every test, in three stages, each ending
+# with its ctest summary. The first stage that fails ends the script with a
+# non-zero status, so its report is the last thing printed:
+#   1. scripts/fuzz.sh: the fuzz targets (clang, libFuzzer) in build-fuzz,
+#      their corpus replayed and a fuzzing run of a fixed size each;
+#   2. scripts/sanitize.sh: the tests built with ASan and UBSan in
+#      build-asan, core, widgets and hot keys;
+#   3. the normal build in build/ and all its tests, end-to-end ones
+#      included (the batch stress and the valgrind leak check).
+# Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 quobix_install_dependencies
-quobix_configure_and_build build
 
+stage() { echo; echo "=== test.sh: $* ==="; }
+
+stage "1/3 fuzz targets (build-fuzz)"
+./scripts/fuzz.sh
+
+stage "2/3 sanitizers (build-asan)"
+./scripts/sanitize.sh
+
+stage "3/3 build and all tests (build)"
+quobix_configure_and_build build
 cd build
 ctest --output-on-failure -j2
