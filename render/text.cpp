@@ -12,7 +12,6 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <iconv.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -37,25 +36,6 @@ void allocateOrDie(std::size_t bytes, Allocate allocate)
     } catch (const std::length_error&) {
         outOfMemory(bytes);
     }
-}
-
-// Asks for huge pages behind a large buffer that is about to be filled: a
-// 100 MB file otherwise costs some 50,000 page faults, twice (the bytes and
-// the lines), which is most of the time of its load. Only a hint; nothing
-// changes where the system ignores it.
-void adviseHugePages(const char* data, std::size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t worthIt = 8u << 20;
-    if (size < worthIt) return;
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
 }
 
 // The file system speaks UTF-8 here; texts are GBK. GB18030 is a superset of
@@ -183,7 +163,6 @@ Bytes readFile(const Text& path)
         status.st_size <= std::numeric_limits<std::int32_t>::max()) {
         const std::size_t size = static_cast<std::size_t>(status.st_size);
         allocateOrDie(size, [&] { bytes.reserve(size); });
-        adviseHugePages(bytes.data(), size);
         // Read through a small slice and append, rather than into a buffer
         // filled with zeros first: the zero fill is one more pass over every
         // fresh page and costs about half as much again as the read itself.
@@ -310,8 +289,6 @@ TextList splitText(std::string_view text, std::string_view separator)
     }
     allocateOrDie(pieceBytes, [&] { list.buffer_.reserve(pieceBytes); });
     allocateOrDie(pieceCount * sizeof(std::uint32_t), [&] { list.ends_.reserve(pieceCount); });
-    adviseHugePages(list.buffer_.data(), pieceBytes);
-    adviseHugePages(reinterpret_cast<const char*>(list.ends_.data()), pieceCount * sizeof(std::uint32_t));
 
     auto addPiece = [&](std::size_t start, std::size_t end) {
         list.buffer_.append(text.data() + start, end - start);
