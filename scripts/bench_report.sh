@@ -369,23 +369,23 @@ system time; `ratio` is program over minimal window of the medians,
   `splitText`: two passes over the text (count, then copy into a buffer and
   a list of ends allocated once at their exact sizes), each with a `memchr`
   call per line, and the first touch of about 110 MB of new pages for the
-  pieces and their ends. Sampled with `perf`, the split spends about 30% in
-  `memchr`, 30% in the kernel providing and clearing fresh pages and 25% in
-  its own scan loop: it is bound by memory traffic rather than by any one
-  step. Replacing a `memcmp` call per line by an inline comparison of the
-  separator's remaining bytes took 15% of the split's instructions away
-  (callgrind). A single pass (the list of ends reserved from a count of the
-  separator's first byte, the buffer at the text's size) was not faster in
-  a quick comparison on this machine, and would leave slack the exact sizes
-  avoid. Transparent huge pages for `malloc`
+  pieces and their ends. Fresh pages are the largest cost of the whole
+  load (about half of it, sampled with `perf`); the load makes two buffers
+  of about the file's size where the plain read makes one, and that is most
+  of the distance between them. Run among the other benchmarks of
+  `core_bench`, as here, the load also varies more than the plain read
+  (compare the median with the fastest repetition above). Replacing a
+  `memcmp` call per line by an inline comparison of the separator's
+  remaining bytes took 15% of the split's instructions away (callgrind).
+  Tried and dropped: asking for transparent huge pages (`madvise`) behind
+  buffers of 8 MB and more took the load alone from about 226 ms to 160 ms,
+  but among other large allocations it stalled on the kernel's compaction
+  (one run: 423 ms); a single pass (the list of ends reserved from a count
+  of the separator's first byte, the buffer at the text's size) and a list
+  that keeps the separators in its buffer and grows its ends as it scans
+  were both slower; huge pages for every `malloc`
   (`GLIBC_TUNABLES=glibc.malloc.hugetlb=1`) made the plain read faster and
-  the load slower here, so they are no way out either. Not tried: one scan
-  instead of two with the buffer still at its exact size, by keeping the
-  separators' positions in the list of ends during the scan (piece i then
-  ends i × the separator's width earlier in the buffer), allocating the
-  buffer once the count is known and copying without scanning again; the
-  list of ends would then grow as it fills, or be reserved from an
-  estimate.
+  the load slower.
 - **Noise.** Absolute times move with the load from other work on the
   machine; the ratios less so, because both sides run in the same minute,
   interleaved, but not by nothing. Seven earlier runs of this script on
