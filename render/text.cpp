@@ -63,15 +63,17 @@ std::string_view TextList::at(int position) const
     if (position < 1) fatalError(4, messages::indexBelowOne);
     if (position > count()) fatalError(1, messages::indexPastEnd);
     const std::size_t index = static_cast<std::size_t>(position - 1);
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+    const std::size_t start = index == 0 ? 0 : ends_[index - 1] + separator_.size();
     return std::string_view(buffer_).substr(start, ends_[index] - start);
 }
 
 void TextList::append(std::string_view text)
 {
-    const std::size_t end = buffer_.size() + text.size();
+    const std::size_t gap = ends_.empty() ? 0 : separator_.size();
+    const std::size_t end = buffer_.size() + gap + text.size();
     if (end > std::numeric_limits<std::uint32_t>::max()) outOfMemory(end);
-    allocateOrDie(text.size(), [&] {
+    allocateOrDie(gap + text.size(), [&] {
+        buffer_.append(separator_.data(), gap);
         buffer_.append(text);
         ends_.push_back(static_cast<std::uint32_t>(end));
     });
@@ -274,27 +276,22 @@ TextList splitText(std::string_view text, std::string_view separator)
     }
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) outOfMemory(text.size());
 
-    // Count first, so the buffer and the ends are allocated once at their
-    // exact sizes: no growth, no copies, no slack.
-    std::size_t pieceCount = 0;
-    std::size_t pieceBytes = 0;
-    const std::size_t lastStart = forEachPiece(text, separator, [&](std::size_t start, std::size_t end) {
-        ++pieceCount;
-        pieceBytes += end - start;
-    });
-    const bool lastPiece = lastStart < text.size();
-    if (lastPiece) {
-        ++pieceCount;
-        pieceBytes += text.size() - lastStart;
-    }
-    allocateOrDie(pieceBytes, [&] { list.buffer_.reserve(pieceBytes); });
-    allocateOrDie(pieceCount * sizeof(std::uint32_t), [&] { list.ends_.reserve(pieceCount); });
-
-    auto addPiece = [&](std::size_t start, std::size_t end) {
-        list.buffer_.append(text.data() + start, end - start);
-        list.ends_.push_back(static_cast<std::uint32_t>(list.buffer_.size()));
+    // One scan for where the pieces end; the pieces already lie in the text
+    // as the list keeps them, separators between, so the text up to the end
+    // of the last piece is copied in one go. The list of ends grows as the
+    // scan goes, from a guess of one line in 32 bytes.
+    allocateOrDie(text.size() / 32 * sizeof(std::uint32_t), [&] { list.ends_.reserve(text.size() / 32); });
+    auto addEnd = [&](std::size_t end) {
+        allocateOrDie((list.ends_.size() + 1) * sizeof(std::uint32_t),
+                      [&] { list.ends_.push_back(static_cast<std::uint32_t>(end)); });
     };
-    forEachPiece(text, separator, addPiece);
-    if (lastPiece) addPiece(lastStart, text.size());
+    const std::size_t lastStart =
+        forEachPiece(text, separator, [&](std::size_t, std::size_t end) { addEnd(end); });
+    if (lastStart < text.size()) addEnd(text.size());
+    const std::size_t used = list.ends_.empty() ? 0 : list.ends_.back();
+    allocateOrDie(used, [&] {
+        list.buffer_.assign(text.data(), used);
+        list.separator_.assign(separator);
+    });
     return list;
 }

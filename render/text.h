@@ -14,9 +14,10 @@ using Text = std::string;
 using Bytes = std::string;
 
 // An ordered list of texts addressed 1..count(). Reading outside that range is
-// a fatal error. The texts lie end to end in one buffer and each is known by
-// where it ends, so a list of millions of short lines costs its bytes and four
-// more a line. Like every length here, the buffer's is a 32-bit number.
+// a fatal error. The texts lie in one buffer with the list's separator
+// between each two of them, and each is known by where it ends: a split
+// copies its input in one piece and keeps four bytes more a line. Like every
+// length here, the buffer's is a 32-bit number.
 class TextList {
 public:
     int count() const { return static_cast<int>(ends_.size()); }
@@ -30,6 +31,7 @@ private:
     friend TextList splitText(std::string_view text, std::string_view separator);
 
     std::string buffer_;
+    std::string separator_;  // between each two texts in buffer_
     std::vector<std::uint32_t> ends_;
 };
 

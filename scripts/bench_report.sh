@@ -366,26 +366,24 @@ system time; `ratio` is program over minimal window of the medians,
   plain read's CPU time. `BM_BytesToText` copies the 100 MB into its by-value
   argument on every iteration, so it overstates: in the load the buffer is
   moved in and only one `memchr` for a zero byte runs. The rest is
-  `splitText`: two passes over the text (count, then copy into a buffer and
-  a list of ends allocated once at their exact sizes), each with a `memchr`
-  call per line, and the first touch of about 110 MB of new pages for the
-  pieces and their ends. Fresh pages are the largest cost of the whole
-  load (about half of it, sampled with `perf`); the load makes two buffers
-  of about the file's size where the plain read makes one, and that is most
-  of the distance between them. Run among the other benchmarks of
-  `core_bench`, as here, the load also varies more than the plain read
-  (compare the median with the fastest repetition above). Replacing a
-  `memcmp` call per line by an inline comparison of the separator's
-  remaining bytes took 15% of the split's instructions away (callgrind).
-  Tried and dropped: asking for transparent huge pages (`madvise`) behind
-  buffers of 8 MB and more took the load alone from about 226 ms to 160 ms,
-  but among other large allocations it stalled on the kernel's compaction
-  (one run: 423 ms); a single pass (the list of ends reserved from a count
-  of the separator's first byte, the buffer at the text's size) and a list
-  that keeps the separators in its buffer and grows its ends as it scans
-  were both slower; huge pages for every `malloc`
-  (`GLIBC_TUNABLES=glibc.malloc.hugetlb=1`) made the plain read faster and
-  the load slower.
+  `splitText`: one pass over the text with a `memchr` call per line, which
+  notes where each piece ends, then a single copy of the text into the list
+  (the pieces already lie in it as the list keeps them, separators between),
+  and the first touch of about 120 MB of new pages for that copy and the
+  ends. Fresh pages are the largest cost of the whole load (about half of
+  it, sampled with `perf`): the load makes two buffers of about the file's
+  size where the plain read makes one, and that is most of the distance
+  between them. Run among the other benchmarks of `core_bench`, as here,
+  the load also varies more than the plain read (compare the median with the
+  fastest repetition above). The earlier split (a counting pass, then a copy
+  piece by piece into exactly sized buffers) took about 145 ms where this
+  one takes about 100 ms. Tried and dropped: asking for transparent huge
+  pages (`madvise`) behind buffers of 8 MB and more took the load alone from
+  about 226 ms to 160 ms, but among other large allocations it stalled on
+  the kernel's compaction (one run: 423 ms); searching eight bytes at a time
+  in place of `memchr` for short lines was slower; huge pages for every
+  `malloc` (`GLIBC_TUNABLES=glibc.malloc.hugetlb=1`) made the plain read
+  faster and the load slower.
 - **Noise.** Absolute times move with the load from other work on the
   machine; the ratios less so, because both sides run in the same minute,
   interleaved, but not by nothing. Seven earlier runs of this script on
