@@ -280,14 +280,17 @@ TextList splitText(std::string_view text, std::string_view separator)
     // as the list keeps them, separators between, so the text up to the end
     // of the last piece is copied in one go. The list of ends grows as the
     // scan goes, from a guess of one line in 32 bytes.
-    allocateOrDie(text.size() / 32 * sizeof(std::uint32_t), [&] { list.ends_.reserve(text.size() / 32); });
-    auto addEnd = [&](std::size_t end) {
-        allocateOrDie((list.ends_.size() + 1) * sizeof(std::uint32_t),
-                      [&] { list.ends_.push_back(static_cast<std::uint32_t>(end)); });
-    };
-    const std::size_t lastStart =
-        forEachPiece(text, separator, [&](std::size_t, std::size_t end) { addEnd(end); });
-    if (lastStart < text.size()) addEnd(text.size());
+    std::size_t lastStart = 0;
+    try {
+        list.ends_.reserve(text.size() / 32);
+        lastStart = forEachPiece(text, separator, [&](std::size_t, std::size_t end) {
+            list.ends_.push_back(static_cast<std::uint32_t>(end));
+        });
+        if (lastStart < text.size()) list.ends_.push_back(static_cast<std::uint32_t>(text.size()));
+    } catch (const std::bad_alloc&) {
+        // What failed is the reservation or the next doubling of the ends.
+        outOfMemory(std::max(text.size() / 32, 2 * list.ends_.capacity()) * sizeof(std::uint32_t));
+    }
     const std::size_t used = list.ends_.empty() ? 0 : list.ends_.back();
     allocateOrDie(used, [&] {
         list.buffer_.assign(text.data(), used);
