@@ -23,13 +23,7 @@ sourceDir=$(cd "$(dirname "$0")/../.." && pwd)
 program=$(readlink -f "$QUOBIX_PROGRAM")
 command -v valgrind >/dev/null || fail "valgrind is not installed"
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 # Everything runs many times slower under valgrind: waits are long.
 waitLong() { # waitLong COMMAND...: until the command succeeds, up to 60 s

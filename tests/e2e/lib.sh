@@ -96,3 +96,11 @@ start_xvfb() {
   cat "$log" >&2
   fail "Xvfb did not start"
 }
+
+# make_work_dir: a scratch folder in $work, removed on exit, when the program
+# whose process id is in $pid (if set by then) is also killed.
+make_work_dir() {
+  work=$(mktemp -d)
+  pid=""
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+}

@@ -19,13 +19,7 @@ pressesPerRound=2000
 rssTolerancePercent=5
 canvas=(16 24 408 112)
 
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_dir
 
 lineText() { printf 'L%04d' "$1"; }
 

@@ -7,7 +7,5 @@ foreach(test canvas_surface_test canvas_draw_barcode_test canvas_scan_test canva
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/canvas_test_support.h
     LIBRARIES quobix_canvas ZXing::ZXing
   )
-  # zxing-cpp 1.4: text() as UTF-8 std::string
-  target_compile_definitions(${test} PRIVATE ZX_USE_UTF8)
   target_include_directories(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endforeach()

@@ -10,7 +10,5 @@ foreach(test main_window_live_test main_window_layout_test main_window_lifecycle
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/main_window_test_support.h
     LIBRARIES quobix_ui ZXing::ZXing
   )
-  # zxing-cpp 1.4: text() as UTF-8 std::string
-  target_compile_definitions(${test} PRIVATE ZX_USE_UTF8)
   target_include_directories(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endforeach()
