@@ -16,7 +16,7 @@
 # Runs under quobix_add_e2e (QUOBIX_PROGRAM, QUOBIX_DECODE) or by hand:
 #   QUOBIX_PROGRAM=build/quobix7-barcode \
 #   QUOBIX_DECODE=build/tests/tools/decode_barcode \
-#   xvfb-run -a -s "-screen 0 1024x768x24" bash tests/e2e/leak_check.sh
+#   bash tests/e2e/with_xvfb.sh tests/e2e/leak_check.sh
 source "$(dirname "$0")/lib.sh"
 
 sourceDir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -82,7 +82,14 @@ valgrind --leak-check=full --num-callers=40 --child-silent-after-fork=yes \
   "$program" &
 pid=$!
 
-waitLong hasWindow "Vendral" || fail "the main window did not open"
+# Stops waiting as soon as the program has died, and says why it did.
+openedOrDied() { hasWindow "Vendral" || ! kill -0 "$pid" 2>/dev/null; }
+if ! waitLong openedOrDied || ! hasWindow "Vendral"; then
+  kill -0 "$pid" 2>/dev/null && state="still running" || state="gone"
+  echo "DISPLAY=$DISPLAY; the program is $state; end of valgrind's log:" >&2
+  tail -n 30 "$work/valgrind.log" >&2 || true
+  fail "the main window did not open"
+fi
 main=$(visible "Vendral")
 
 # Main window: type into the edit box; the canvas follows every change.

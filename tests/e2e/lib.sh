@@ -1,5 +1,5 @@
 # Sourced by the end-to-end tests. Each test runs under its own X server
-# (xvfb-run -a picks a free display); these helpers drive real windows.
+# (with_xvfb.sh starts one on a free display); these helpers drive real windows.
 # Needs: QUOBIX_PROGRAM (the program), QUOBIX_DECODE (decode_barcode).
 set -euo pipefail
 
