@@ -2,7 +2,7 @@
 
 #include "render/color.h"
 #include "render/messages.h"
-#include "render/text.h"
+#include "base/text.h"
 #include "symbology/encoder.h"
 
 // Folds `text` to half-width in place, checks it against the code set and

@@ -22,9 +22,11 @@ struct SymbolTable {
     const SymbolRow& row(int number) const;
 };
 
-// The process's table: created empty by initGlobals, filled by
-// loadSymbolTable, freed by releaseGlobals. Reading it outside that span is a
-// fatal error.
+// The process's table: created empty (107 rows of empty texts) by
+// createSymbolTable, filled by loadSymbolTable, freed by releaseSymbolTable.
+// Reading it outside that span is a fatal error.
 const SymbolTable& symbolTable();
 
+void createSymbolTable();
 void loadSymbolTable();
+void releaseSymbolTable();

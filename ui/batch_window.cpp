@@ -3,7 +3,7 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "render/gbk.h"
-#include "render/globals.h"
+#include "ui/globals.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 #include "ui/layout.h"

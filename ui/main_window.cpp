@@ -3,7 +3,7 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "render/gbk.h"
-#include "render/globals.h"
+#include "ui/globals.h"
 #include "ui/batch_window.h"
 #include "ui/layout.h"
 #include "ui/texts.h"

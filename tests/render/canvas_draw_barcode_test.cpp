@@ -7,7 +7,6 @@
 #include "render/canvas.h"
 #include "render/color.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "render/messages.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
@@ -119,13 +118,13 @@ private slots:
 
 void DrawBarcodeTest::initTestCase()
 {
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 
 void DrawBarcodeTest::cleanupTestCase()
 {
-    releaseGlobals();
+    releaseSymbolTable();
 }
 
 void DrawBarcodeTest::workedExample_data()

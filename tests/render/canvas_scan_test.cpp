@@ -7,7 +7,6 @@
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
 
@@ -53,13 +52,13 @@ private slots:
 
 void ScanTest::initTestCase()
 {
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 
 void ScanTest::cleanupTestCase()
 {
-    releaseGlobals();
+    releaseSymbolTable();
 }
 
 void ScanTest::randomTextsReadBack_data()

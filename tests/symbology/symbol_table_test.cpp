@@ -1,6 +1,5 @@
-#include "render/fatal_error.h"
-#include "render/globals.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
 #include "symbology/symbol_table.h"
 
 #include <gtest/gtest.h>
@@ -211,16 +210,16 @@ TEST_F(SymbolTableAccess, RowOutsideOneTo107IsAFatalError)
 
 TEST_F(SymbolTableAccess, LifecycleEmptyLoadedReleased)
 {
-    initGlobals();
+    createSymbolTable();
     for (int r = 1; r <= symbolCount; ++r) {
         const SymbolRow& row = symbolTable().row(r);
         EXPECT_TRUE(row.value.empty() && row.setA.empty() && row.setB.empty() && row.setC.empty() && row.widths.empty())
-            << "row " << r << " is not empty after initGlobals";
+            << "row " << r << " is not empty after createSymbolTable";
     }
     loadSymbolTable();
     EXPECT_EQ(symbolTable().row(107).setA, "Stop");
 
-    releaseGlobals();
+    releaseSymbolTable();
     bool reported = false;
     try {
         symbolTable();
@@ -230,7 +229,7 @@ TEST_F(SymbolTableAccess, LifecycleEmptyLoadedReleased)
     EXPECT_TRUE(reported) << "the released table was read without a fatal error";
 
     // Leave the table loaded for the tests that follow.
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 

@@ -1,7 +1,7 @@
-#include "render/text.h"
+#include "base/text.h"
 
-#include "render/fatal_error.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
 
 #include <algorithm>
 #include <cstring>

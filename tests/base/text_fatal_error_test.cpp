@@ -1,6 +1,8 @@
-#include "render/fatal_error.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "render/messages.h"
-#include "render/text.h"
+#include "ui/messages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
