@@ -71,7 +71,7 @@ void MainWindow::redraw()
         return;
     }
     // As laid out only 单选框1 shows, so this is set A.
-    const int codeSet = radio1_->isChecked() ? codeSetA : radio2_->isChecked() ? codeSetB : codeSetC;
+    const CodeSet codeSet = radio1_->isChecked() ? codeSetA : radio2_->isChecked() ? codeSetB : codeSetC;
     canvas1_->clear();
     Text message;
     drawBarcode(*canvas1_, values.mainText, codeSet, 0, 0, 0, 0, &message);

@@ -113,7 +113,7 @@ void ScanTest::randomTextsReadBack()
     canvas->clear();
     Text text = textOf(typed);
     Text message;
-    const bool drawn = drawBarcode(*canvas, text, codeSet, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas, text, static_cast<CodeSet>(codeSet), 0, 0, 0, 0, &message);
     QVERIFY2(drawn, message.c_str());
     QCOMPARE(bytes(text), folded);
 

@@ -1,5 +1,6 @@
 #include "base/fatal_error.h"
 #include "base/messages.h"
+#include "symbology/code_set.h"
 #include "symbology/symbol_table.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 namespace {
 
-const std::string SymbolRow::*const setColumns[] = {&SymbolRow::setA, &SymbolRow::setB, &SymbolRow::setC};
 const char* const setColumnNames[] = {"setA", "setB", "setC"};
 
 // Every row of one column, keyed by its text; a text held twice shows up as
@@ -62,7 +62,7 @@ TEST(SymbolTable, EveryPatternIsDistinct)
 TEST(SymbolTable, NoTextOccursTwiceInASetColumn)
 {
     for (int c = 0; c < 3; ++c) {
-        for (const auto& [text, rows] : rowsByText(setColumns[c])) {
+        for (const auto& [text, rows] : rowsByText(codeSets[c].column)) {
             EXPECT_EQ(rows.size(), 1u) << setColumnNames[c] << " holds \"" << text << "\" in " << rows.size() << " rows";
         }
     }
@@ -112,7 +112,7 @@ TEST(SymbolTable, SetTextsHoldNoControlCharacter)
 {
     for (int r = 1; r <= symbolCount; ++r) {
         for (int c = 0; c < 3; ++c) {
-            const std::string& text = symbolTable().row(r).*setColumns[c];
+            const std::string& text = symbolTable().row(r).*codeSets[c].column;
             ASSERT_FALSE(text.empty()) << "row " << r << " " << setColumnNames[c];
             for (const char byte : text) {
                 const auto code = static_cast<unsigned char>(byte);
@@ -169,7 +169,7 @@ TEST(SymbolTable, PatternsAtSpreadValues)
         {49, "211331"}, {59, "332111"}, {63, "111224"}, {64, "111422"}, {79, "134111"}, {80, "111242"},
         {89, "212141"}, {94, "131141"}, {95, "114113"}, {99, "113141"},
     };
-    for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().row(value + 1).widths, widths) << "value " << value;
+    for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().symbol(value).widths, widths) << "value " << value;
 }
 
 struct FatalError {
