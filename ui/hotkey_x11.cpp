@@ -244,7 +244,7 @@ HotKeyRegistry& registry()
     return registry;
 }
 
-} // namespace
+}  // namespace
 
 int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifierCode, int keyCode)
 {

@@ -232,4 +232,4 @@ TEST(HotKeyKeymap, StateWithoutLocksKeepsOnlyTheOtherModifiers)
     EXPECT_EQ(stateWithoutLocks(0x20, locks), 0x20);
 }
 
-} // namespace
+}  // namespace
