@@ -11,10 +11,12 @@ function(quobix_add_gtest name)
 endfunction()
 
 # quobix_add_qtest(name SOURCES a.cpp [LIBRARIES ...])
-# A Qt Test executable, run on the offscreen platform.
+# A Qt Test executable, run on the offscreen platform. It includes the
+# headers of its own folder (the .moc file and shared support).
 function(quobix_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE quobix_symbology Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
   quobix_strict(${name})
   add_test(NAME ${name} COMMAND ${name})
