@@ -2,6 +2,7 @@
 #include "base/messages.h"
 #include "symbology/code_set.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/fatal_error_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -172,21 +173,8 @@ TEST(SymbolTable, PatternsAtSpreadValues)
     for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().symbol(value).widths, widths) << "value " << value;
 }
 
-struct FatalError {
-    int code;
-    std::string message;
-};
-
-[[noreturn]] void throwFatalError(int code, const std::string& message)
-{
-    throw FatalError{code, message};
-}
-
-class SymbolTableAccess : public ::testing::Test {
+class SymbolTableAccess : public FatalErrorTrap {
 protected:
-    void SetUp() override { setFatalErrorHandler(throwFatalError); }
-    void TearDown() override { setFatalErrorHandler(nullptr); }
-
     static FatalError fatalErrorOfRow(int number)
     {
         try {
