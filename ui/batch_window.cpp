@@ -209,7 +209,8 @@ void BatchWindow::redraw()
     Globals& values = globals();
     canvas1_->clear();
     Text message;
-    drawBarcode(*canvas1_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas1_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    canvas1_->setAccessibleName(fromGbk(drawn ? values.currentLine : message));
     label1_->setText(fromGbk(values.currentLine));
 }
 

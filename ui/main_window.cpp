@@ -74,7 +74,8 @@ void MainWindow::redraw()
     const int codeSet = radio1_->isChecked() ? codeSetA : radio2_->isChecked() ? codeSetB : codeSetC;
     canvas1_->clear();
     Text message;
-    drawBarcode(*canvas1_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas1_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    canvas1_->setAccessibleName(fromGbk(drawn ? values.mainText : message));
 }
 
 void MainWindow::openBatchWindow()

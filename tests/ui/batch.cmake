@@ -19,3 +19,8 @@ quobix_add_qtest(batch_window_layout_test
 quobix_add_qtest(batch_window_files_test
   SOURCES batch_window_files_test.cpp batch_window_support.h
   LIBRARIES quobix_ui ZXing::ZXing)
+
+# The accessible names of both windows' canvases.
+quobix_add_qtest(canvas_accessible_name_test
+  SOURCES canvas_accessible_name_test.cpp batch_window_support.h main_window_test_support.h
+  LIBRARIES quobix_ui ZXing::ZXing)

@@ -12,3 +12,10 @@ foreach(test main_window_live_test main_window_layout_test main_window_lifecycle
   )
   target_include_directories(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endforeach()
+
+# Qt's own texts in the boxes and the file dialog, in Chinese.
+quobix_add_qtest(qt_texts_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/qt_texts_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/main_window_test_support.h
+  LIBRARIES quobix_ui ZXing::ZXing
+)
+target_include_directories(qt_texts_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
