@@ -88,11 +88,12 @@ def name_of(node):
     return node.name
 
 
-def expect_name(canvas, expected, when):
-    wait_for(
-        "%s: the canvas is named %r, not %r" % (when, name_of(canvas), expected),
-        lambda: name_of(canvas) == expected,
-    )
+def expect_name(canvas, expected, when, seconds=10):
+    deadline = time.monotonic() + seconds
+    while name_of(canvas) != expected:
+        if time.monotonic() > deadline:
+            fail("%s: the canvas is named %r, not %r" % (when, name_of(canvas), expected))
+        time.sleep(0.1)
     print("ok: %s -> %r" % (when, expected))
 
 
