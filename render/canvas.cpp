@@ -2,6 +2,8 @@
 
 #include "render/gbk.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -38,10 +40,20 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
+// Assistive tools see a canvas as a canvas (a plain widget would be a
+// filler), named after what it shows.
+QAccessibleInterface* canvasAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("Canvas") || !object || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Canvas);
+}
+
 }  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleFactoryInstalled = (QAccessible::installFactory(canvasAccessible), true);
+    (void)accessibleFactoryInstalled;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(QApplication::font());
 }
@@ -117,6 +129,7 @@ void Canvas::clear()
     ensureImage();
     image_.fill(backgroundColor());
     textPosition_ = QPoint(0, 0);
+    setAccessibleName(QString());
     update();
 }
 

@@ -25,7 +25,9 @@ public:
     Rgb brushColor() const { return brushColor_; }
 
     // Fills everything with the background colour; the text position
-    // returns to (0, 0).
+    // returns to (0, 0). The accessible name becomes empty: a blank canvas
+    // tells assistive tools nothing. Whoever draws on it names it after what
+    // it shows (setAccessibleName), the text of a barcode or a refusal.
     void clear();
 
     // Outline with the one-pixel black pen along the inside of the edges,

@@ -10,6 +10,9 @@ quobix_packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-wqy-microhei
   clang libclang-rt-14-dev valgrind
+  qt6-qpa-plugins qt6-translations-l10n
+  dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+  dpkg-dev file lintian appstream desktop-file-utils mmdebstrap debian-archive-keyring
 )
 
 quobix_install_dependencies() {

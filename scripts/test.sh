@@ -7,7 +7,9 @@
 #   2. scripts/sanitize.sh: the tests built with ASan and UBSan in
 #      build-asan, core, widgets and hot keys;
 #   3. the normal build in build/ and all its tests, end-to-end ones
-#      included (the batch stress and the valgrind leak check).
+#      included (the batch stress, the valgrind leak check, and the Debian
+#      package installed into a fresh Debian 12 made by mmdebstrap, which
+#      needs root and the network: ctest -L package).
 # Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -216,7 +216,8 @@ void BatchWindow::redraw()
     Globals& values = globals();
     canvas_->clear();
     Text message;
-    drawBarcode(*canvas_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    canvas_->setAccessibleName(fromGbk(drawn ? values.currentLine : message));
     lineLabel_->setText(fromGbk(values.currentLine));
 }
 

@@ -74,7 +74,8 @@ void MainWindow::redraw()
     const CodeSet codeSet = codeRadio_->isChecked() ? codeSetA : hiddenRadio_->isChecked() ? codeSetB : codeSetC;
     canvas_->clear();
     Text message;
-    drawBarcode(*canvas_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    canvas_->setAccessibleName(fromGbk(drawn ? values.mainText : message));
 }
 
 void MainWindow::openBatchWindow()

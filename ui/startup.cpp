@@ -9,11 +9,13 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ void prepareApplication(QApplication& application)
     QApplication::setOrganizationName(QStringLiteral("Quobix7"));
     // The display name lives in the desktop entry: set here, Qt would append
     // it to every window title.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quobix7-barcode"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quobix7.Barcode"));
 
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
     if (style) {
@@ -73,6 +75,17 @@ void prepareApplication(QApplication& application)
     }
 }
 
+bool installQtTranslation(QApplication& application, const QString& folder)
+{
+    auto* translator = new QTranslator(&application);
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), from)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 void installFatalErrorBox()
 {
     setFatalErrorHandler(showFatalError);
@@ -83,6 +96,7 @@ int runProgram(int argc, char* argv[])
     prepareEnvironment();
     QApplication application(argc, argv);
     prepareApplication(application);
+    installQtTranslation(application);
     installFatalErrorBox();
 
     initGlobals();

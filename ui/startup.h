@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 // Before QApplication exists: integer scale factors so every module stays
@@ -11,6 +13,13 @@ void prepareEnvironment();
 // whatever the desktop theme: captions stay readable and the bars stay black
 // on a light canvas, which is what a scanner needs.
 void prepareApplication(QApplication& application);
+
+// Qt's own texts (message box and file dialog buttons, the dialog's labels
+// and title) in Chinese whatever the locale, like the program's own texts:
+// Qt's qtbase translation for zh_CN, from `folder` or, when that is empty,
+// Qt's translations folder. Returns false, and changes nothing, when the
+// file is missing or unreadable: the texts stay Qt's English ones.
+bool installQtTranslation(QApplication& application, const QString& folder = QString());
 
 // The fatal error box: "错误", error icon, then exit code -1.
 void installFatalErrorBox();

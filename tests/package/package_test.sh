@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Debian package, built from this build folder, checked and installed
+# into a fresh minimal Debian 12 made by mmdebstrap from the machine's own
+# apt sources; the installed program must start there and show its window.
+# Nothing is cached between runs: the root is made anew each time, and
+# mmdebstrap removes it (and unmounts /proc, /sys and /dev) at the end.
+#
+# Needs: QUOBIX_BUILD_DIR (configured and built), root (mmdebstrap and chroot).
+source "$(dirname "$0")/../e2e/lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+
+seconds() { printf '%d.%02d' $((($2 - $1) / 1000000)) $(((($2 - $1) / 10000) % 100)); }
+now() { echo "${EPOCHREALTIME/./}"; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+# 1. The package.
+t0=$(now)
+cpack --config "$QUOBIX_BUILD_DIR/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$work"/out/*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || fail "cpack made no .deb"
+echo "package: $(basename "$deb") in $(seconds "$t0" "$(now)") s"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quobix7-barcode ] || fail "package name is '$(field Package)'"
+[ "$(field Version)" = 1.2.0.0 ] || fail "version is '$(field Version)', not 1.2.0.0"
+depends=$(field Depends)
+# What no library scan finds, and proof that the scan ran.
+for needed in qt6-qpa-plugins fonts-wqy-microhei qt6-translations-l10n libqt6widgets6; do
+  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+
+# 2. Debian's and the desktop's own checks on it.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { grep -v 'running with root privileges' "$work/lintian.log" >&2; fail "lintian"; }
+
+dpkg-deb -x "$deb" "$work/tree"
+id=org.quobix7.Barcode
+for file in usr/bin/quobix7-barcode usr/share/applications/$id.desktop \
+  usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/metainfo/$id.metainfo.xml; do
+  [ -f "$work/tree/$file" ] || fail "the package lacks /$file"
+done
+out=$(desktop-file-validate "$work/tree/usr/share/applications/$id.desktop" 2>&1) &&
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+appstreamcli validate --no-net "$work/tree/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+# The metadata, the desktop entry and the icon agree with each other.
+appstreamcli validate-tree --no-net "$work/tree" >"$work/appstream-tree.log" 2>&1 ||
+  { cat "$work/appstream-tree.log" >&2; fail "appstreamcli validate-tree"; }
+
+# 3. A fresh Debian 12 with the package installed by apt-get, as a user
+# would, recommends left out so Depends alone must carry it; the program
+# started there on an X server of the host (the X socket in the abstract
+# namespace reaches into the chroot).
+start_xvfb "$work/xvfb.log"
+
+sources=()
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$file" ] && grep -Eq '^[[:space:]]*(deb|Types:)' "$file" && sources+=("$file")
+done
+[ ${#sources[@]} -gt 0 ] || fail "no apt sources on this machine"
+
+t0=$(now)
+mmdebstrap --variant=apt --dpkgopt=force-unsafe-io bookworm /dev/null "${sources[@]}" \
+  --customize-hook="copy-in $deb /tmp" \
+  --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")" \
+  --customize-hook="bash $here/start_installed.sh \"\$1\" $DISPLAY" \
+  >"$work/mmdebstrap.log" 2>&1 || { tail -40 "$work/mmdebstrap.log" >&2; fail "mmdebstrap (see above)"; }
+grep -E '^I: success|start_installed' "$work/mmdebstrap.log" || true
+echo "fresh root, install and start: $(seconds "$t0" "$(now)") s"
