@@ -1,7 +1,7 @@
 #include "ui/batch_window.h"
 
 #include "render/canvas.h"
-#include "render/draw_barcode.h"
+#include "render/quiet_zone.h"
 #include "render/gbk.h"
 #include "render/globals.h"
 #include "ui/feedback_label.h"
@@ -209,7 +209,7 @@ void BatchWindow::redraw()
     Globals& values = globals();
     canvas1_->clear();
     Text message;
-    drawBarcode(*canvas1_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    drawBarcodeWithQuietZone(*canvas1_, values.currentLine, codeSetA, clientSize.width(), canvas1_->x(), &message);
     label1_->setText(fromGbk(values.currentLine));
 }
 

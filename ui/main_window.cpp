@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
 #include "render/canvas.h"
-#include "render/draw_barcode.h"
+#include "render/quiet_zone.h"
 #include "render/gbk.h"
 #include "render/globals.h"
 #include "ui/batch_window.h"
@@ -74,7 +74,7 @@ void MainWindow::redraw()
     const int codeSet = radio1_->isChecked() ? codeSetA : radio2_->isChecked() ? codeSetB : codeSetC;
     canvas1_->clear();
     Text message;
-    drawBarcode(*canvas1_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    drawBarcodeWithQuietZone(*canvas1_, values.mainText, codeSet, clientSize.width(), canvas1_->x(), &message);
 }
 
 void MainWindow::openBatchWindow()
