@@ -11,6 +11,7 @@
 # xsetroot, zbarimg, ZXingReader.
 source "$(dirname "$0")/lib.sh"
 
+# QUOBIX_WINDOW_MANAGERS narrows the run to some of them, for a quick look.
 windowManagers=(${QUOBIX_WINDOW_MANAGERS:-openbox xfwm4 metacity})
 desktops=(white black)
 mainTexts=(A AB ABC QUOBIX7-01 'QUOBIX7 CODE-128 #42/AZ09_')
