@@ -8,6 +8,7 @@ quobix_packages=(
   libzxing-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   xvfb xauth xdotool x11-utils imagemagick
+  openbox xfwm4 xfconf metacity dbus-daemon dbus-bin x11-xserver-utils zbar-tools zxing-cpp-tools
   fonts-wqy-microhei
   clang libclang-rt-14-dev valgrind
   qt6-qpa-plugins qt6-translations-l10n

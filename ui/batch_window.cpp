@@ -1,7 +1,7 @@
 #include "ui/batch_window.h"
 
 #include "render/canvas.h"
-#include "render/draw_barcode.h"
+#include "render/quiet_zone.h"
 #include "render/gbk.h"
 #include "ui/globals.h"
 #include "ui/feedback_label.h"
@@ -216,7 +216,7 @@ void BatchWindow::redraw()
     Globals& values = globals();
     canvas_->clear();
     Text message;
-    const bool drawn = drawBarcode(*canvas_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcodeWithQuietZone(*canvas_, values.currentLine, codeSetA, clientSize.width(), canvas_->x(), &message);
     canvas_->setAccessibleName(fromGbk(drawn ? values.currentLine : message));
     lineLabel_->setText(fromGbk(values.currentLine));
 }

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
 #include "render/canvas.h"
-#include "render/draw_barcode.h"
+#include "render/quiet_zone.h"
 #include "render/gbk.h"
 #include "ui/globals.h"
 #include "ui/batch_window.h"
@@ -74,7 +74,7 @@ void MainWindow::redraw()
     const CodeSet codeSet = codeRadio_->isChecked() ? codeSetA : hiddenRadio_->isChecked() ? codeSetB : codeSetC;
     canvas_->clear();
     Text message;
-    const bool drawn = drawBarcode(*canvas_, values.mainText, codeSet, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcodeWithQuietZone(*canvas_, values.mainText, codeSet, clientSize.width(), canvas_->x(), &message);
     canvas_->setAccessibleName(fromGbk(drawn ? values.mainText : message));
 }
 

@@ -270,11 +270,11 @@ QStringList differences(const BatchWindow& window, const FakeDesktop& desktop, c
                 problems << QStringLiteral("canvas decodes to \"%1\"")
                                 .arg(decoded ? QString::fromStdString(*decoded) : QStringLiteral("<nothing>"));
         } else {
-            // The empty symbol: 35 modules of 11 px from x = 0, ending in a bar at x = 384.
+            // The empty symbol: 35 modules of 7 px from x = 77, ending in a bar at x = 321.
             const QColor background = window.canvas1()->backgroundColor();
-            if (canvas.pixelColor(0, 50) != QColor(Qt::black) || canvas.pixelColor(384, 50) != QColor(Qt::black) ||
-                canvas.pixelColor(385, 50) != background)
-                problems << QStringLiteral("the empty symbol does not span x = 0 to 384");
+            if (canvas.pixelColor(76, 50) != background || canvas.pixelColor(77, 50) != QColor(Qt::black) ||
+                canvas.pixelColor(321, 50) != QColor(Qt::black) || canvas.pixelColor(322, 50) != background)
+                problems << QStringLiteral("the empty symbol does not span x = 77 to 321");
         }
         break;
     case Look::refused:

@@ -10,6 +10,7 @@
 #include "ui/batch_window.h"
 #include "ui/feedback_label.h"
 #include "tests/support/image_checks.h"
+#include "symbol_placement.h"
 
 #include <QFile>
 #include <QImage>
@@ -149,13 +150,10 @@ inline QImage blankCanvas()
     return referenceCanvas([](Canvas&) {});
 }
 
-// The symbol of a text in code set A over the whole canvas.
+// The symbol of a text in code set A where the batch window places it.
 inline QImage barsCanvas(const Text& text)
 {
-    return referenceCanvas([&](Canvas& canvas) {
-        Text line = text;
-        drawBarcode(canvas, line);
-    });
+    return symbol_placement::expectedSymbol(symbol_placement::batchWindow, text, codeSetA);
 }
 
 inline QImage refusalCanvas(const char* message)

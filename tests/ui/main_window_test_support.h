@@ -10,6 +10,7 @@
 #include "symbology/symbol_table.h"
 #include "ui/startup.h"
 #include "tests/support/image_checks.h"
+#include "symbol_placement.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -49,14 +50,13 @@ inline std::unique_ptr<Canvas> clearedCanvas(QSize size)
     return canvas;
 }
 
-// A fresh canvas of `size`, cleared, with `text` drawn in code set A as the
-// main window draws it.
+// A fresh canvas of `size`, cleared, with `text` drawn in code set A where
+// the main window places it.
 inline QImage referenceDrawing(QSize size, const Text& text)
 {
-    auto canvas = clearedCanvas(size);
-    Text copy = text;
-    drawBarcode(*canvas, copy, codeSetA);
-    return canvas->image();
+    symbol_placement::WindowGeometry window = symbol_placement::mainWindow;
+    window.canvasSize = size;
+    return symbol_placement::expectedSymbol(window, text, codeSetA);
 }
 
 // A fresh canvas of `size`, cleared, with one message line written.
