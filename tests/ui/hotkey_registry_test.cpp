@@ -180,6 +180,50 @@ TEST(HotKeyKeymap, ModifierStates)
     for (const auto& c : cases) EXPECT_EQ(modifierStateFor(c.modifierCode), c.state) << "code " << c.modifierCode;
 }
 
+TEST(HotKeyKeymap, ShortcutTriggersForThePortal)
+{
+    const struct {
+        int modifierCode;
+        int keyCode;
+        const char* trigger;
+    } cases[] = {
+        {0, 32, "space"},
+        {0, 8, "BackSpace"},
+        {0, 9, "Tab"},
+        {0, 13, "Return"},
+        {0, 27, "Escape"},
+        {0, 33, "Prior"},
+        {0, 34, "Next"},
+        {0, 35, "End"},
+        {0, 36, "Home"},
+        {0, 37, "Left"},
+        {0, 38, "Up"},
+        {0, 39, "Right"},
+        {0, 40, "Down"},
+        {0, 45, "Insert"},
+        {0, 46, "Delete"},
+        {0, '0', "0"},
+        {0, '9', "9"},
+        {0, 'A', "a"},
+        {0, 'Z', "z"},
+        {0, 0x70, "F1"},
+        {0, 0x7b, "F12"},
+        {0, 0x87, "F24"},
+        {hotKeyControl, 'C', "CTRL+c"},
+        {hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin, 0x74, "CTRL+ALT+SHIFT+LOGO+F5"},
+        // Not mapped: unknown keys, an unknown modifier bit.
+        {0, 0, ""},
+        {0, 0x61, ""},
+        {0, 0x88, ""},
+        {0, -32, ""},
+        {16, 32, ""},
+        {-1, 32, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutTriggerFor(c.modifierCode, c.keyCode), c.trigger)
+            << "modifiers " << c.modifierCode << ", key code " << c.keyCode;
+}
+
 TEST(HotKeyKeymap, ModifierBitOfKeysReadsTheRowHoldingTheKey)
 {
     // A common layout, four keycodes per modifier: Shift, Lock (Caps 66),
