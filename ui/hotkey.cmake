@@ -1,6 +1,7 @@
-# Global hot keys: one header, one backend file chosen here. X11 on Linux
-# when Qt talks xcb and the xcb libraries are there; otherwise the backend
-# that refuses every key.
+# Global hot keys: one header, the part every platform shares, and one
+# backend file chosen here behind hotkey_platform.h. X11 on Linux when Qt
+# talks xcb and the xcb libraries are there; otherwise the backend that
+# refuses every key.
 
 # Id numbering, refusal and the keyboard facts: no Qt, no X connection.
 add_library(quobix_hotkey_registry STATIC hotkey_registry.cpp hotkey_keymap.cpp)
@@ -16,7 +17,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   endif()
 endif()
 
-add_library(quobix_hotkey STATIC hotkey.h feedback_label.h hotkey_${quobix_hotkey_backend}.cpp)
+add_library(quobix_hotkey STATIC hotkey.h feedback_label.h hotkey.cpp hotkey_platform.h
+  hotkey_${quobix_hotkey_backend}.cpp)
 target_include_directories(quobix_hotkey PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quobix_hotkey PUBLIC Qt6::Widgets PRIVATE quobix_hotkey_registry)
 if(quobix_hotkey_backend STREQUAL "x11")

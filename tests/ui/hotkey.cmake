@@ -1,6 +1,12 @@
 # Hot key bookkeeping and keyboard facts, no display needed.
 quobix_add_gtest(hotkey_registry_test SOURCES hotkey_registry_test.cpp LIBRARIES quobix_hotkey_registry)
 
+# The shared part of the facility (ids, target, dispatch) over a fake
+# backend of the test's own.
+quobix_add_qtest(hotkey_shared_test
+  SOURCES hotkey_shared_test.cpp ${PROJECT_SOURCE_DIR}/ui/hotkey.cpp ${PROJECT_SOURCE_DIR}/ui/feedback_label.h
+  LIBRARIES quobix_hotkey_registry)
+
 # No X11 connection: every key is refused.
 quobix_add_qtest(hotkey_offscreen_test SOURCES hotkey_offscreen_test.cpp LIBRARIES quobix_hotkey)
 

@@ -19,12 +19,14 @@ using Key = std::pair<int, int>; // modifier code, key code
 struct FakeSystem {
     std::set<Key> heldElsewhere;
     std::vector<Key> claimed;
+    std::vector<QWidget*> owners; // of every claim asked for
     std::vector<Key> released;
 
     HotKeySystem calls()
     {
         return {
-            [this](int modifierCode, int keyCode) {
+            [this](QWidget* ownerWindow, int modifierCode, int keyCode) {
+                owners.push_back(ownerWindow);
                 if (heldElsewhere.count({modifierCode, keyCode})) return false;
                 claimed.push_back({modifierCode, keyCode});
                 return true;
@@ -120,6 +122,43 @@ TEST(HotKeyRegistry, ForgetAllReleasesNothingAndKeepsIdsUnique)
     const int again = registry.add(0, 32);
     EXPECT_NE(again, 0);
     EXPECT_NE(again, space);
+}
+
+TEST(HotKeyRegistry, OwnerWindowReachesTheSystemWithItsClaim)
+{
+    FakeSystem system;
+    system.heldElsewhere = {{0, 8}};
+    HotKeyRegistry registry(system.calls());
+    // Never looked into, so any address serves as a window here.
+    int first = 0;
+    int second = 0;
+    auto* firstWindow = reinterpret_cast<QWidget*>(&first);
+    auto* secondWindow = reinterpret_cast<QWidget*>(&second);
+    registry.add(0, 32, firstWindow);
+    registry.add(0, 8, secondWindow);
+    registry.add(0, 9);
+    EXPECT_EQ(system.owners, (std::vector<QWidget*>{firstWindow, secondWindow, nullptr}));
+}
+
+TEST(HotKeyRegistry, DropForgetsOneClaimWithoutReleasingIt)
+{
+    FakeSystem system;
+    HotKeyRegistry registry(system.calls());
+    const int space = registry.add(0, 32);
+    const int backspace = registry.add(0, 8);
+    EXPECT_EQ(registry.drop(0, 32), space);
+    EXPECT_EQ(registry.drop(0, 32), 0);
+    EXPECT_EQ(registry.drop(hotKeyShift, 8), 0); // other modifiers: another key
+    EXPECT_TRUE(system.released.empty());
+    EXPECT_EQ(registry.find(0, 32), 0);
+    EXPECT_EQ(registry.find(0, 8), backspace);
+    // Its id is gone with it: releasing it asks the system for nothing.
+    registry.remove(space);
+    EXPECT_TRUE(system.released.empty());
+    const int again = registry.add(0, 32);
+    EXPECT_NE(again, 0);
+    EXPECT_NE(again, space);
+    EXPECT_NE(again, backspace);
 }
 
 TEST(HotKeyKeymap, KeysymsOfVirtualKeyCodes)
