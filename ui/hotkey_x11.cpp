@@ -2,6 +2,7 @@
 // xcb connection that Qt itself uses, and a native event filter that hands
 // the grabbed key presses to the shared part of the facility.
 
+#include "ui/hotkey_backends.h"
 #include "ui/hotkey_keymap.h"
 #include "ui/hotkey_platform.h"
 
@@ -211,7 +212,7 @@ X11HotKeys* currentBackend()
 
 } // namespace
 
-bool hotkeys::backendSupported()
+bool hotkeys::x11::supported()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!application) return false;
@@ -219,13 +220,13 @@ bool hotkeys::backendSupported()
     return x11 && x11->connection();
 }
 
-bool hotkeys::backendClaim(QWidget* ownerWindow, int modifierCode, int keyCode)
+bool hotkeys::x11::claim(QWidget* ownerWindow, int modifierCode, int keyCode)
 {
     X11HotKeys* x11 = currentBackend();
     return x11 && x11->claim(ownerWindow, modifierCode, keyCode);
 }
 
-void hotkeys::backendRelease(int modifierCode, int keyCode)
+void hotkeys::x11::release(int modifierCode, int keyCode)
 {
     if (backend) backend->release(modifierCode, keyCode);
 }

@@ -12,8 +12,8 @@ quobix_add_qtest(hotkey_offscreen_test SOURCES hotkey_offscreen_test.cpp LIBRARI
 
 # The X11 backend against a real X server: the test starts an Xvfb of its own
 # and presses keys with xdotool while another X client has the focus.
-get_target_property(quobix_hotkey_backend_of_build quobix_hotkey QUOBIX_HOTKEY_BACKEND)
-if(quobix_hotkey_backend_of_build STREQUAL "x11")
+get_target_property(quobix_hotkey_backends_of_build quobix_hotkey QUOBIX_HOTKEY_BACKENDS)
+if("x11" IN_LIST quobix_hotkey_backends_of_build)
   find_package(X11 REQUIRED)
   add_executable(hotkey_focus_client hotkey_focus_client.cpp)
   target_link_libraries(hotkey_focus_client PRIVATE Qt6::Widgets Qt6::Test)
@@ -31,5 +31,5 @@ if(quobix_hotkey_backend_of_build STREQUAL "x11")
   add_dependencies(hotkey_x11_test hotkey_focus_client hotkey_grab_client)
   quobix_strict(hotkey_x11_test)
   add_test(NAME hotkey_x11_test COMMAND hotkey_x11_test)
-  set_tests_properties(hotkey_x11_test PROPERTIES TIMEOUT 60)
+  set_tests_properties(hotkey_x11_test PROPERTIES TIMEOUT 60 ENVIRONMENT "WAYLAND_DISPLAY=;XDG_SESSION_TYPE=x11")
 endif()
