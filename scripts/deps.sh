@@ -9,6 +9,9 @@ quobix_packages=(
   libx11-dev libxcb1-dev libxcb-keysyms1-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-wqy-microhei
+  xdg-desktop-portal dbus libglib2.0-bin python3-dbus python3-gi
+  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal-kde qtwayland5 qt6-wayland
+  plasma-wayland-protocols libwayland-dev
   clang libclang-rt-14-dev valgrind
 )
 
