@@ -1,8 +1,7 @@
 // Goals: encoding a 26-character text under 5 us; loading and splitting a
 // 100 MB batch file within 3x a plain read of it, with peak memory under 3x
 // the file size.
-#include "render/globals.h"
-#include "render/text.h"
+#include "base/text.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
 
@@ -80,7 +79,7 @@ private:
 void loadedTable()
 {
     static const bool loaded = [] {
-        initGlobals();
+        createSymbolTable();
         loadSymbolTable();
         return true;
     }();

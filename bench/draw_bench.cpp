@@ -5,7 +5,6 @@
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "symbology/symbol_table.h"
 
 #include <QApplication>
@@ -63,12 +62,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    releaseGlobals();
+    releaseSymbolTable();
     return EXIT_SUCCESS;
 }

@@ -22,7 +22,7 @@ constexpr Rgb background{12, 34, 56};
 
 // The refusal that the folded text earns in the code set, if any, before the
 // canvas comes into it: high bytes first, then the set's own range.
-const char* textRefusal(const Text& folded, int codeSet)
+const char* textRefusal(const Text& folded, CodeSet codeSet)
 {
     for (const char c : folded) {
         if (fuzz::isLeadByte(c)) return messages::noChinese;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::loadCoreOnce();
     fuzz::InputReader input(data, size);
-    const int codeSet = input.byte() % 3;
+    const auto codeSet = static_cast<CodeSet>(input.byte() % 3);
     const std::uint8_t flags = input.byte();
     const int canvasWidth = input.uint16() % 1024;
     const int canvasHeight = input.byte() % 48;

@@ -15,31 +15,6 @@
 
 namespace {
 
-constexpr int stopValue = 106;
-
-struct CodeSetFacts {
-    int startValue;
-    std::size_t chunkSize;
-};
-
-CodeSetFacts factsOf(int codeSet)
-{
-    switch (codeSet) {
-    case codeSetA: return {103, 1};
-    case codeSetB: return {104, 1};
-    default: return {105, 2};
-    }
-}
-
-const std::string& columnOf(const SymbolRow& row, int codeSet)
-{
-    switch (codeSet) {
-    case codeSetA: return row.setA;
-    case codeSetB: return row.setB;
-    default: return row.setC;
-    }
-}
-
 // The table seen from the other side: the value of each text of a column,
 // and the value of each width pattern.
 struct Lookups {
@@ -54,11 +29,11 @@ const Lookups& lookups()
         Lookups result;
         for (int number = 1; number <= symbolCount; ++number) {
             const SymbolRow& row = symbolTable().row(number);
-            for (int codeSet = codeSetA; codeSet <= codeSetC; ++codeSet) {
+            for (const CodeSetFacts& set : codeSets) {
                 // The first row wins, as in findSymbol.
-                result.valueOfText[codeSet].emplace(columnOf(row, codeSet), number - 1);
+                result.valueOfText[set.codeSet].emplace(row.*set.column, valueOfRow(number));
             }
-            result.valueOfWidths.emplace(row.widths, number - 1);
+            result.valueOfWidths.emplace(row.widths, valueOfRow(number));
         }
         return result;
     }();
@@ -97,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const Lookups& table = lookups();
     fuzz::InputReader input(data, size);
-    const int codeSet = input.byte() % 3;
+    const auto codeSet = static_cast<CodeSet>(input.byte() % 3);
     const Text text = input.rest();
-    const CodeSetFacts facts = factsOf(codeSet);
+    const CodeSetFacts& facts = codeSetFacts(codeSet);
 
     // What should be emitted: the values of the chunks the column holds.
     std::vector<int> dataValues;
@@ -110,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (found == table.valueOfText[codeSet].end()) {
             FUZZ_CHECK(number == 0);
         } else {
-            FUZZ_CHECK(number == found->second + 1);
+            FUZZ_CHECK(number == rowOfValue(found->second));
             dataValues.push_back(found->second);
         }
     }

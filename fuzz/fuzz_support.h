@@ -3,9 +3,8 @@
 // Shared by the fuzz targets: loading the table once, turning fuzz bytes into
 // the values the routines take, and a check that stays on in release builds.
 
-#include "render/fatal_error.h"
-#include "render/globals.h"
-#include "render/text.h"
+#include "base/fatal_error.h"
+#include "base/text.h"
 #include "symbology/symbol_table.h"
 
 #include <cstddef>
@@ -41,7 +40,7 @@ inline void loadCoreOnce()
 {
     static const bool loaded = [] {
         setFatalErrorHandler(abortOnFatalError);
-        initGlobals();
+        createSymbolTable();
         loadSymbolTable();
         return true;
     }();

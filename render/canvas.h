@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/color.h"
-#include "render/text.h"
+#include "base/text.h"
 
 #include <QFont>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "render/color.h"
 #include "render/messages.h"
-#include "render/text.h"
+#include "base/text.h"
 #include "symbology/encoder.h"
 
 // Folds `text` to half-width in place, checks it against the code set and
@@ -14,7 +14,7 @@
 // drawRectangle(l, t, r, b), fillRectangle(l, t, r, b) and
 // writeLine(const Text&): the window's widget, or an image in tests.
 template <typename Canvas>
-bool drawBarcode(Canvas& canvas, Text& text, int codeSet = codeSetA, int left = 0, int top = 0, int right = 0,
+bool drawBarcode(Canvas& canvas, Text& text, CodeSet codeSet = codeSetA, int left = 0, int top = 0, int right = 0,
                  int bottom = 0, Text* message = nullptr)
 {
     auto refuse = [&](const char* reason) {
@@ -29,7 +29,7 @@ bool drawBarcode(Canvas& canvas, Text& text, int codeSet = codeSetA, int left = 
         if (charCode(text, i) < 0) return refuse(messages::noChinese);
     }
 
-    if (codeSet != codeSetB && codeSet != codeSetC) codeSet = codeSetA;
+    codeSet = codeSetFacts(codeSet).codeSet;
     switch (codeSet) {
     case codeSetC:
         if (length == 0) return refuse(messages::setCDigitsOnly);

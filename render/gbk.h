@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/text.h"
+#include "base/text.h"
 
 #include <QString>
 

@@ -35,12 +35,8 @@ start_xvfb "$work/xvfb.log"
 pid=$!
 window=$(wait_for_window 'Vendral')
 
-# Click into the edit box (client x 16, y 160, 208 x 40) and type; every
-# change redraws the barcode on the canvas above it (client x 16, y 40,
-# 328 x 80).
-click_at "$window" 120 180
-xdotool type --delay 20 "$sample"
-canvasHasBars() { (($(darkest_in "$window" 16 40 328 80) < 64)); }
+type_into_main_window "$window" "$sample"
+canvasHasBars() { (($(darkest_in "$window" "${mainCanvas[@]}") < 64)); }
 drawn=yes
 retry_for 5 canvasHasBars || drawn=""
 

@@ -60,24 +60,23 @@ program=$!
 main=$(wait_for_window 'Vendral')
 
 # The main window: click into the edit box, type; every change redraws.
-click_at "$main" 120 180
-xdotool type --delay 20 "$typedText"
-save "$main" "$images/main-window.png" "$typedText" 16 40 328 80
+type_into_main_window "$main" "$typedText"
+save "$main" "$images/main-window.png" "$typedText" "${mainCanvas[@]}"
 
 # The batch window: 批量条码, then 选择文件 and the path typed into the file
 # dialog, then 确定开始 once loading the file has enabled it.
 mkdir -p "$sampleFolder"
 printf '%s\r\n' "${sampleLines[@]}" >"$sampleFile"
-click_at "$main" 306 180
+click_at "$main" "${batchButton[@]}"
 batchWindow() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$main" | tail -1 || true; }
 hasBatchWindow() { [ -n "$(batchWindow)" ]; }
 retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
 batch=$(batchWindow)
-click_at "$batch" 84 297
+click_at "$batch" "${chooseButton[@]}"
 wait_for_window '^(Open|打开)$' >/dev/null
 xdotool type --delay 5 "$sampleFile"
 xdotool key Return
 startEnabled() { (($(darkest_in "$batch" 308 281 96 32) < 64)); }
 retry_for 10 startEnabled || fail "确定开始 was not enabled by choosing the file"
-click_at "$batch" 356 297
-save "$batch" "$images/batch-window.png" "${sampleLines[0]}" 16 24 408 112
+click_at "$batch" "${startButton[@]}"
+save "$batch" "$images/batch-window.png" "${sampleLines[0]}" "${batchCanvas[@]}"

@@ -1,8 +1,9 @@
 #include "symbology/symbol_table.h"
 
-#include "render/fatal_error.h"
-#include "render/globals.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
+
+#include <memory>
 
 namespace {
 
@@ -121,6 +122,12 @@ constexpr const char* symbolTexts[symbolCount][5] = {
 };
 // clang-format on
 
+std::unique_ptr<SymbolTable>& storage()
+{
+    static std::unique_ptr<SymbolTable> table;
+    return table;
+}
+
 }  // namespace
 
 const SymbolRow& SymbolTable::row(int number) const
@@ -132,15 +139,20 @@ const SymbolRow& SymbolTable::row(int number) const
 
 const SymbolTable& symbolTable()
 {
-    const SymbolTable* table = globals().symbolTable.get();
-    if (!table) fatalError(0, "symbol table used before initGlobals or after releaseGlobals");
+    const SymbolTable* table = storage().get();
+    if (!table) fatalError(0, "symbol table used before createSymbolTable or after releaseSymbolTable");
     return *table;
+}
+
+void createSymbolTable()
+{
+    storage() = std::make_unique<SymbolTable>();
 }
 
 void loadSymbolTable()
 {
-    SymbolTable* table = globals().symbolTable.get();
-    if (!table) fatalError(0, "loadSymbolTable called before initGlobals");
+    SymbolTable* table = storage().get();
+    if (!table) fatalError(0, "loadSymbolTable called before createSymbolTable");
     for (int r = 0; r < symbolCount; ++r) {
         SymbolRow& row = table->rows[static_cast<std::size_t>(r)];
         row.value = symbolTexts[r][0];
@@ -149,4 +161,9 @@ void loadSymbolTable()
         row.setC = symbolTexts[r][3];
         row.widths = symbolTexts[r][4];
     }
+}
+
+void releaseSymbolTable()
+{
+    storage().reset();
 }

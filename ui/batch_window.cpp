@@ -3,11 +3,11 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "render/gbk.h"
-#include "render/globals.h"
-#include "render/messages.h"
+#include "ui/globals.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 #include "ui/layout.h"
+#include "ui/messages.h"
 #include "ui/texts.h"
 
 #include <QCloseEvent>
@@ -37,8 +37,8 @@ std::optional<QString> showOpenFileDialog(QWidget* window, const QString& initia
 
 void showMessageBox(const QString& text, int style)
 {
-    QMessageBox box(style == 16 ? QMessageBox::Critical : QMessageBox::NoIcon, texts::messageTitle(), text,
-                    QMessageBox::Ok);
+    const QMessageBox::Icon icon = style == errorMessageStyle ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, texts::messageTitle(), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -47,6 +47,13 @@ void openWithDesktop(const QString& path)
 {
     // No shell: the desktop's handler gets the file's URL.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// nextLineNumber is one past the line on show, so up to 2 the first line (or
+// none yet) is shown and no line comes before it.
+bool noLineBefore(const Globals& values)
+{
+    return values.nextLineNumber <= 2;
 }
 
 Text batchSeparator()
@@ -70,49 +77,49 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     setWindowTitle(texts::windowTitle());
     layout::setUpFixedWindow(*this, clientSize);
 
-    label3_ = new QLabel(texts::keysLabel(), this);
-    label3_->setObjectName(QStringLiteral("标签3"));
-    label3_->setGeometry(64, 191, 312, 24);
-    layout::styleLabel(*label3_, 24, true, QColor(0, 0, 0), Qt::AlignHCenter);
+    keysLabel_ = new QLabel(texts::keysLabel(), this);
+    keysLabel_->setObjectName(QStringLiteral("标签3"));
+    keysLabel_->setGeometry(64, 191, 312, 24);
+    layout::styleLabel(*keysLabel_, 24, true, QColor(0, 0, 0), Qt::AlignHCenter);
 
-    button3_ = new QPushButton(texts::startButton(), this);
-    button3_->setObjectName(QStringLiteral("按钮3"));
-    button3_->setGeometry(304, 277, 104, 40);
-    button3_->setEnabled(false);
+    startButton_ = new QPushButton(texts::startButton(), this);
+    startButton_->setObjectName(QStringLiteral("按钮3"));
+    startButton_->setGeometry(304, 277, 104, 40);
+    startButton_->setEnabled(false);
 
-    button2_ = new QPushButton(texts::openButton(), this);
-    button2_->setObjectName(QStringLiteral("按钮2"));
-    button2_->setGeometry(168, 277, 104, 40);
+    openButton_ = new QPushButton(texts::openButton(), this);
+    openButton_->setObjectName(QStringLiteral("按钮2"));
+    openButton_->setGeometry(168, 277, 104, 40);
 
-    button1_ = new QPushButton(texts::chooseButton(), this);
-    button1_->setObjectName(QStringLiteral("按钮1"));
-    button1_->setGeometry(32, 277, 104, 40);
+    chooseButton_ = new QPushButton(texts::chooseButton(), this);
+    chooseButton_->setObjectName(QStringLiteral("按钮1"));
+    chooseButton_->setGeometry(32, 277, 104, 40);
 
-    edit1_ = new QLineEdit(texts::pathHint(), this);
-    edit1_->setObjectName(QStringLiteral("编辑框1"));
-    edit1_->setGeometry(72, 229, 360, 40);
-    edit1_->setMaxLength(std::numeric_limits<int>::max());
-    edit1_->setEnabled(false);
-    layout::styleEditBox(*edit1_);
+    pathEdit_ = new QLineEdit(texts::pathHint(), this);
+    pathEdit_->setObjectName(QStringLiteral("编辑框1"));
+    pathEdit_->setGeometry(72, 229, 360, 40);
+    pathEdit_->setMaxLength(std::numeric_limits<int>::max());
+    pathEdit_->setEnabled(false);
+    layout::styleEditBox(*pathEdit_);
 
-    label2_ = new FeedbackLabel(texts::pathLabel(), this);
-    label2_->setObjectName(QStringLiteral("标签2"));
-    label2_->setGeometry(8, 229, 56, 40);
-    layout::styleLabel(*label2_, 20, true, QColor(0, 0, 0), Qt::AlignLeft);
+    pathLabel_ = new FeedbackLabel(texts::pathLabel(), this);
+    pathLabel_->setObjectName(QStringLiteral("标签2"));
+    pathLabel_->setGeometry(8, 229, 56, 40);
+    layout::styleLabel(*pathLabel_, 20, true, QColor(0, 0, 0), Qt::AlignLeft);
 
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("标签1"));
-    label1_->setGeometry(56, 139, 328, 40);
-    layout::styleLabel(*label1_, 29, true, QColor(255, 0, 0), Qt::AlignHCenter);
+    lineLabel_ = new QLabel(this);
+    lineLabel_->setObjectName(QStringLiteral("标签1"));
+    lineLabel_->setGeometry(56, 139, 328, 40);
+    layout::styleLabel(*lineLabel_, 29, true, QColor(255, 0, 0), Qt::AlignHCenter);
 
-    canvas1_ = new Canvas(this);
-    canvas1_->setObjectName(QStringLiteral("画板1"));
-    canvas1_->setGeometry(16, 24, 408, 112);
+    canvas_ = new Canvas(this);
+    canvas_->setObjectName(QStringLiteral("画板1"));
+    canvas_->setGeometry(16, 24, 408, 112);
 
-    connect(button1_, &QPushButton::clicked, this, &BatchWindow::chooseFile);
-    connect(button3_, &QPushButton::clicked, this, &BatchWindow::start);
-    connect(button2_, &QPushButton::clicked, this, &BatchWindow::openFile);
-    connect(label2_, &FeedbackLabel::feedback, this, &BatchWindow::step);
+    connect(chooseButton_, &QPushButton::clicked, this, &BatchWindow::chooseFile);
+    connect(startButton_, &QPushButton::clicked, this, &BatchWindow::start);
+    connect(openButton_, &QPushButton::clicked, this, &BatchWindow::openFile);
+    connect(pathLabel_, &FeedbackLabel::feedback, this, &BatchWindow::step);
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.
@@ -138,14 +145,14 @@ void BatchWindow::writePath(const QString& path)
 {
     // Every write of the path loads the file once, also when the text stays
     // the same (setText alone would then signal nothing).
-    edit1_->setText(path);
+    pathEdit_->setText(path);
     loadFile();
 }
 
 void BatchWindow::loadFile()
 {
-    button3_->setEnabled(true);
-    const Text path = toGbk(edit1_->text());
+    startButton_->setEnabled(true);
+    const Text path = toGbk(pathEdit_->text());
     Globals& values = globals();
     values.batchFileText = bytesToText(readFile(path));
     values.batchLines = splitText(values.batchFileText, batchSeparator());
@@ -156,8 +163,8 @@ void BatchWindow::loadFile()
     BatchWindowServices& services = batchWindowServices();
     services.releaseKey(values.nextKeyId);
     services.releaseKey(values.previousKeyId);
-    values.nextKeyId = services.registerKey(this, label2_, 0, spaceKey);
-    values.previousKeyId = services.registerKey(this, label2_, 0, backspaceKey);
+    values.nextKeyId = services.registerKey(this, pathLabel_, 0, spaceKey);
+    values.previousKeyId = services.registerKey(this, pathLabel_, 0, backspaceKey);
     keysReleased_ = false;
     nextRefused_ = values.nextKeyId == 0;
     previousRefused_ = values.previousKeyId == 0;
@@ -178,20 +185,20 @@ void BatchWindow::reportRefusal()
     // Without the two keys the window can only show the first line.
     if (!nextRefused_ || !previousRefused_ || refusalShown_) return;
     refusalShown_ = true;
-    batchWindowServices().showMessage(fromGbk(messages::hotKeysRefused), 16);
+    batchWindowServices().showMessage(fromGbk(messages::hotKeysRefused), errorMessageStyle);
 }
 
 void BatchWindow::start()
 {
-    button3_->setEnabled(false);
+    startButton_->setEnabled(false);
     Globals& values = globals();
     if (compareText(toGbk(dialogFileName_), "") == 0) {
-        batchWindowServices().showMessage(texts::chooseFirst(), 0);
+        batchWindowServices().showMessage(texts::chooseFirst(), plainMessageStyle);
         return;
     }
     QPointer<BatchWindow> self(this);
     if (values.nextLineNumber > values.batchLines.count()) {
-        batchWindowServices().showMessage(texts::atTheEnd(), 0);
+        batchWindowServices().showMessage(texts::atTheEnd(), plainMessageStyle);
     } else {
         values.currentLine = Text(values.batchLines.at(values.nextLineNumber));
         ++values.nextLineNumber;
@@ -211,18 +218,18 @@ void BatchWindow::step(int first, int /*second*/)
     // Granted ids are never 0; a 0 only stands for a refused claim.
     if (first != 0 && first == values.nextKeyId) {
         if (noFile) {
-            services.showMessage(texts::chooseFirst(), 0);
+            services.showMessage(texts::chooseFirst(), plainMessageStyle);
         } else if (values.nextLineNumber > values.batchLines.count()) {
-            services.showMessage(texts::noMore(), 16);
+            services.showMessage(texts::noMore(), errorMessageStyle);
         } else {
             values.currentLine = Text(values.batchLines.at(values.nextLineNumber));
             ++values.nextLineNumber;
         }
     } else if (first != 0 && first == values.previousKeyId) {
         if (noFile) {
-            services.showMessage(texts::chooseFirst(), 0);
-        } else if (values.nextLineNumber <= 2) {
-            services.showMessage(texts::noMore(), 16);
+            services.showMessage(texts::chooseFirst(), plainMessageStyle);
+        } else if (noLineBefore(values)) {
+            services.showMessage(texts::noMore(), errorMessageStyle);
         } else {
             --values.nextLineNumber;
             values.currentLine = Text(values.batchLines.at(values.nextLineNumber - 1));
@@ -234,15 +241,15 @@ void BatchWindow::step(int first, int /*second*/)
 void BatchWindow::redraw()
 {
     Globals& values = globals();
-    canvas1_->clear();
+    canvas_->clear();
     Text message;
-    drawBarcode(*canvas1_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
-    label1_->setText(fromGbk(values.currentLine));
+    drawBarcode(*canvas_, values.currentLine, codeSetA, 0, 0, 0, 0, &message);
+    lineLabel_->setText(fromGbk(values.currentLine));
 }
 
 void BatchWindow::openFile()
 {
-    const QString path = edit1_->text();
+    const QString path = pathEdit_->text();
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     batchWindowServices().openFile(path);
 }

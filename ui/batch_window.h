@@ -13,12 +13,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Styles of BatchWindowServices::showMessage: no icon, or the error icon.
+inline constexpr int plainMessageStyle = 0;
+inline constexpr int errorMessageStyle = 16;
+
 // What the batch window asks of the desktop, replaceable in tests.
 struct BatchWindowServices {
     // The open-file dialog, starting at initialFile; nullopt when cancelled.
     std::function<std::optional<QString>(QWidget* window, const QString& initialFile)> chooseFile;
-    // A program-modal box titled "信息：" with one OK button; style 0 shows
-    // no icon, 16 the error icon. Returns when OK has been pressed.
+    // A program-modal box titled "信息：" with one OK button, in one of the
+    // styles above. Returns when OK has been pressed.
     std::function<void(const QString& text, int style)> showMessage;
     // Opens an existing file with the desktop's default application.
     std::function<void(const QString& path)> openFile;
@@ -44,14 +48,14 @@ public:
     explicit BatchWindow(QWidget* mainWindow = nullptr);
     ~BatchWindow() override;
 
-    QLabel* label3() const { return label3_; }
-    QPushButton* button3() const { return button3_; }
-    QPushButton* button2() const { return button2_; }
-    QPushButton* button1() const { return button1_; }
-    QLineEdit* edit1() const { return edit1_; }
-    FeedbackLabel* label2() const { return label2_; }
-    QLabel* label1() const { return label1_; }
-    Canvas* canvas1() const { return canvas1_; }
+    QLabel* label3() const { return keysLabel_; }
+    QPushButton* button3() const { return startButton_; }
+    QPushButton* button2() const { return openButton_; }
+    QPushButton* button1() const { return chooseButton_; }
+    QLineEdit* edit1() const { return pathEdit_; }
+    FeedbackLabel* label2() const { return pathLabel_; }
+    QLabel* label1() const { return lineLabel_; }
+    Canvas* canvas1() const { return canvas_; }
 
     // The file name of the dialog: empty until a file is confirmed in this
     // window.
@@ -78,15 +82,15 @@ private:
     void keyRefused(int id);
     void reportRefusal();
 
-    QLabel* label3_ = nullptr;         // 标签3
-    QPushButton* button3_ = nullptr;   // 按钮3 确定开始
-    QPushButton* button2_ = nullptr;   // 按钮2 打开文件
-    QPushButton* button1_ = nullptr;   // 按钮1 选择文件
-    QLineEdit* edit1_ = nullptr;       // 编辑框1, the path
-    FeedbackLabel* label2_ = nullptr;  // 标签2, target of the hot keys
-    QLabel* label1_ = nullptr;         // 标签1, the shown line
-    Canvas* canvas1_ = nullptr;        // 画板1
-    QString dialogFileName_;           // 通用对话框1's file name
+    QLabel* keysLabel_ = nullptr;          // 标签3
+    QPushButton* startButton_ = nullptr;   // 按钮3 确定开始
+    QPushButton* openButton_ = nullptr;    // 按钮2 打开文件
+    QPushButton* chooseButton_ = nullptr;  // 按钮1 选择文件
+    QLineEdit* pathEdit_ = nullptr;        // 编辑框1, the path
+    FeedbackLabel* pathLabel_ = nullptr;   // 标签2, target of the hot keys
+    QLabel* lineLabel_ = nullptr;          // 标签1, the shown line
+    Canvas* canvas_ = nullptr;             // 画板1
+    QString dialogFileName_;               // 通用对话框1's file name
     QPointer<QWidget> mainWindow_;
     bool keysReleased_ = false;
     // Whether the latest claim of each key has been refused, at once or

@@ -27,7 +27,7 @@ constexpr std::uint32_t keysymF1 = 0xffbe;
 constexpr int keyF1 = 0x70;
 constexpr int keyF24 = 0x87;
 
-} // namespace
+}  // namespace
 
 std::uint32_t keysymForKeyCode(int keyCode)
 {

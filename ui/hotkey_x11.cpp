@@ -210,7 +210,7 @@ X11HotKeys* currentBackend()
     return backend;
 }
 
-} // namespace
+}  // namespace
 
 bool hotkeys::x11::supported()
 {

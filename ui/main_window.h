@@ -18,12 +18,12 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     // The controls, under the names of the layout.
-    QLabel* label1() const { return label1_; }
-    QRadioButton* radio2() const { return radio2_; }
-    QPushButton* button1() const { return button1_; }
-    QLineEdit* edit1() const { return edit1_; }
-    QRadioButton* radio1() const { return radio1_; }
-    Canvas* canvas1() const { return canvas1_; }
+    QLabel* label1() const { return titleLabel_; }
+    QRadioButton* radio2() const { return hiddenRadio_; }
+    QPushButton* button1() const { return batchButton_; }
+    QLineEdit* edit1() const { return textEdit_; }
+    QRadioButton* radio1() const { return codeRadio_; }
+    Canvas* canvas1() const { return canvas_; }
 
     // The open batch window, if any.
     QWidget* batchWindow() const { return batchWindow_; }
@@ -34,11 +34,11 @@ private:
     void redraw();
     void openBatchWindow();
 
-    QLabel* label1_ = nullptr;        // 标签1
-    QRadioButton* radio2_ = nullptr;  // 单选框2
-    QPushButton* button1_ = nullptr;  // 按钮1
-    QLineEdit* edit1_ = nullptr;      // 编辑框1
-    QRadioButton* radio1_ = nullptr;  // 单选框1
-    Canvas* canvas1_ = nullptr;       // 画板1
+    QLabel* titleLabel_ = nullptr;         // 标签1
+    QRadioButton* hiddenRadio_ = nullptr;  // 单选框2
+    QPushButton* batchButton_ = nullptr;   // 按钮1
+    QLineEdit* textEdit_ = nullptr;        // 编辑框1
+    QRadioButton* codeRadio_ = nullptr;    // 单选框1
+    Canvas* canvas_ = nullptr;             // 画板1
     QPointer<QWidget> batchWindow_;
 };

@@ -1,12 +1,12 @@
 #include "ui/startup.h"
 
-#include "render/fatal_error.h"
+#include "base/fatal_error.h"
 #include "render/gbk.h"
-#include "render/globals.h"
-#include "render/messages.h"
 #include "symbology/symbol_table.h"
+#include "ui/globals.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

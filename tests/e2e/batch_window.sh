@@ -11,11 +11,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${QUOBIX_FOCUS_CLIENT:?the X client that holds the focus}" "${QUOBIX_CLOSE_WINDOW:?the close_window tool}"
 
-# Client coordinates of the layouts.
-canvas=(16 24 408 112)  # 画板1 of the batch window
-batchButton=(306 180)   # 按钮1 "批量条码" of the main window
-chooseButton=(84 297)   # 按钮1 "选择文件"
-startButton=(356 297)   # 按钮3 "确定开始"
+canvas=("${batchCanvas[@]}")
 
 # A folder name with a space, as the operator's folders often have.
 work=$(mktemp -d)

@@ -93,18 +93,18 @@ fi
 main=$(visible "Vendral")
 
 # Main window: type into the edit box; the canvas follows every change.
-click_at "$main" 120 180
+click_at "$main" "${mainEditClick[@]}"
 xdotool type --delay 50 "AB12"
-waitLong decodesTo "$main" 16 40 328 80 "AB12" || fail "the main window did not draw AB12"
+waitLong decodesTo "$main" "${mainCanvas[@]}" "AB12" || fail "the main window did not draw AB12"
 xdotool key BackSpace # a global key only once a file is loaded
-waitLong decodesTo "$main" 16 40 328 80 "AB1" || fail "the main window did not draw AB1"
+waitLong decodesTo "$main" "${mainCanvas[@]}" "AB1" || fail "the main window did not draw AB1"
 
 # Batch window: choose the file, start, step to the end and answer the box,
 # step back.
-click_at "$main" 306 180 # 批量条码
+click_at "$main" "${batchButton[@]}"
 waitLong hasBatchWindow || fail "the batch window did not open"
 batch=$(batchWindow)
-click_at "$batch" 84 297 # 选择文件
+click_at "$batch" "${chooseButton[@]}"
 waitLong hasWindow "^(Open|打开)$" || fail "the file dialog did not open"
 timeout 20 xdotool windowfocus --sync "$(visible "^(Open|打开)$")" 2>/dev/null || true
 xdotool type --delay 20 "$file"
@@ -115,20 +115,20 @@ waitLong eval '! hasWindow "^(Open|打开)$"' || fail "the file dialog did not c
 # worked, so clicking it again until the first line shows is safe.
 started=false
 for _ in $(seq 6); do
-  click_at "$batch" 356 297 # 确定开始
-  for _ in $(seq 100); do decodesTo "$batch" 16 24 408 112 "AB" && { started=true; break; }; sleep 0.1; done
+  click_at "$batch" "${startButton[@]}"
+  for _ in $(seq 100); do decodesTo "$batch" "${batchCanvas[@]}" "AB" && { started=true; break; }; sleep 0.1; done
   $started && break
 done
 $started || fail "start did not show AB"
 xdotool key space
-waitLong decodesTo "$batch" 16 24 408 112 "CD" || fail "Space did not show CD"
+waitLong decodesTo "$batch" "${batchCanvas[@]}" "CD" || fail "Space did not show CD"
 xdotool key space space
 waitLong hasWindow "^信息：$" || fail "no box at the end of the file"
 timeout 20 xdotool windowfocus --sync "$(visible "^信息：$")" key Return 2>/dev/null || true
 waitLong eval '! hasWindow "^信息：$"' || fail "the box did not close"
-waitLong decodesTo "$batch" 16 24 408 112 "EF" || fail "the batch window does not show EF"
+waitLong decodesTo "$batch" "${batchCanvas[@]}" "EF" || fail "the batch window does not show EF"
 xdotool key BackSpace
-waitLong decodesTo "$batch" 16 24 408 112 "CD" || fail "Backspace did not show CD"
+waitLong decodesTo "$batch" "${batchCanvas[@]}" "CD" || fail "Backspace did not show CD"
 
 # Both windows closed: the program ends by itself.
 closeWindow "$batch"

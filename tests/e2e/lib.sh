@@ -5,6 +5,23 @@ set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The windows' layout in client coordinates: rectangles as x y width height,
+# click points as x y inside the control.
+mainEdit=(16 160 208 40)      # 编辑框1 of the main window
+mainCanvas=(16 40 328 80)     # 画板1 of the main window
+mainEditClick=(120 180)       # inside 编辑框1
+batchButton=(306 180)         # 按钮1 "批量条码" of the main window
+batchCanvas=(16 24 408 112)   # 画板1 of the batch window
+chooseButton=(84 297)         # 按钮1 "选择文件" of the batch window
+startButton=(356 297)         # 按钮3 "确定开始" of the batch window
+
+# type_into_main_window ID TEXT: clicks into the edit box of the main window
+# and types TEXT; every change redraws the canvas above it.
+type_into_main_window() {
+  click_at "$1" "${mainEditClick[@]}"
+  xdotool type --delay 20 "$2"
+}
+
 # wait_for_window NAME -> prints the id of the first visible window whose
 # title matches NAME, waiting up to 10 s.
 wait_for_window() {

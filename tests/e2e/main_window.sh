@@ -5,9 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 
 title='Vendral：_Tirel'
-# Client rectangles of the layout.
-edit=(16 160 208 40)
-canvas=(16 40 328 80)
+edit=("${mainEdit[@]}")
+canvas=("${mainCanvas[@]}")
 
 "$QUOBIX_PROGRAM" &
 program=$!

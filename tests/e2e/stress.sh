@@ -17,7 +17,7 @@ source "$(dirname "$0")/lib.sh"
 lineCount=1000
 pressesPerRound=2000
 rssTolerancePercent=5
-canvas=(16 24 408 112)
+canvas=("${batchCanvas[@]}")
 
 make_work_dir
 
@@ -113,7 +113,7 @@ round() { # round NAME
 "$QUOBIX_PROGRAM" &
 pid=$!
 main=$(wait_for_window "Vendral")
-click_at "$main" 306 180 # 批量条码
+click_at "$main" "${batchButton[@]}"
 for _ in $(seq 100); do
   batch=$(xdotool search --onlyvisible --name "Vendral" | grep -vx "$main" | tail -1 || true)
   [ -n "$batch" ] && break
@@ -121,7 +121,7 @@ for _ in $(seq 100); do
 done
 [ -n "$batch" ] || fail "the batch window did not open"
 
-click_at "$batch" 84 297 # 选择文件
+click_at "$batch" "${chooseButton[@]}"
 dialog=$(wait_for_window "^(Open|打开)$")
 timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 2 "$file"
@@ -130,7 +130,7 @@ for _ in $(seq 100); do xdotool search --onlyvisible --name "^(Open|打开)$" >/
 # A click that arrives while the closing dialog still holds the window is
 # lost; start is disabled once it has worked, so clicking again is safe.
 for _ in $(seq 5); do
-  click_at "$batch" 356 297 # 确定开始
+  click_at "$batch" "${startButton[@]}"
   for _ in $(seq 50); do [ "$(canvasText)" = "$(lineText 1)" ] && break; sleep 0.1; done
   [ "$(canvasText)" = "$(lineText 1)" ] && break
 done

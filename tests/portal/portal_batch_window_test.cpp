@@ -5,7 +5,7 @@
 
 #include "tests/ui/batch_window_support.h"
 
-#include "render/messages.h"
+#include "ui/messages.h"
 #include "symbology/symbol_table.h"
 #include "ui/hotkey.h"
 

@@ -7,7 +7,6 @@
 #include "render/canvas.h"
 #include "render/color.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "render/messages.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
@@ -119,13 +118,13 @@ private slots:
 
 void DrawBarcodeTest::initTestCase()
 {
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 
 void DrawBarcodeTest::cleanupTestCase()
 {
-    releaseGlobals();
+    releaseSymbolTable();
 }
 
 void DrawBarcodeTest::workedExample_data()
@@ -275,14 +274,14 @@ void DrawBarcodeTest::accepted()
     const QRgb background = canvas->backgroundColor().rgb();
     Text variable = textOf(text);
     Text message = "left alone";
-    QVERIFY(drawBarcode(*canvas, variable, codeSet, left, top, right, bottom, &message));
+    QVERIFY(drawBarcode(*canvas, variable, static_cast<CodeSet>(codeSet), left, top, right, bottom, &message));
     QCOMPARE(bytes(variable), folded);
     QCOMPARE(bytes(message), QByteArray("left alone"));
     QVERIFY(canvas->brushColor() == black);
 
     // Every pixel: black over the bar modules, between top and bottom, and
     // the background everywhere else.
-    const ModuleString modules = encodeModules(variable, codeSet);
+    const ModuleString modules = encodeModules(variable, static_cast<CodeSet>(codeSet));
     const std::vector<Bar> bars = barsOf(modules, left, moduleWidth);
     QCOMPARE(left + static_cast<int>(modules.size()) * moduleWidth, symbolEnd);
     const QImage image = canvas->image();
@@ -401,7 +400,7 @@ void DrawBarcodeTest::refusals()
     canvas->clear();
     Text variable = textOf(text);
     Text handedBack;
-    QVERIFY(!drawBarcode(*canvas, variable, codeSet, leftRight.x(), 0, leftRight.y(), 0, &handedBack));
+    QVERIFY(!drawBarcode(*canvas, variable, static_cast<CodeSet>(codeSet), leftRight.x(), 0, leftRight.y(), 0, &handedBack));
 
     QCOMPARE(bytes(handedBack), message);
     QCOMPARE(bytes(variable), folded);

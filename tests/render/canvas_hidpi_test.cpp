@@ -8,7 +8,6 @@
 #include "render/canvas.h"
 #include "render/color.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "symbology/symbol_table.h"
 
 #include <QApplication>
@@ -33,13 +32,13 @@ private slots:
 
 void HiDpiTest::initTestCase()
 {
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 
 void HiDpiTest::cleanupTestCase()
 {
-    releaseGlobals();
+    releaseSymbolTable();
 }
 
 void HiDpiTest::theCanvasHasTwoDevicePixelsPerPixel()

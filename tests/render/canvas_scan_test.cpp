@@ -7,7 +7,6 @@
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
 
@@ -53,13 +52,13 @@ private slots:
 
 void ScanTest::initTestCase()
 {
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 
 void ScanTest::cleanupTestCase()
 {
-    releaseGlobals();
+    releaseSymbolTable();
 }
 
 void ScanTest::randomTextsReadBack_data()
@@ -114,7 +113,7 @@ void ScanTest::randomTextsReadBack()
     canvas->clear();
     Text text = textOf(typed);
     Text message;
-    const bool drawn = drawBarcode(*canvas, text, codeSet, 0, 0, 0, 0, &message);
+    const bool drawn = drawBarcode(*canvas, text, static_cast<CodeSet>(codeSet), 0, 0, 0, 0, &message);
     QVERIFY2(drawn, message.c_str());
     QCOMPARE(bytes(text), folded);
 

@@ -4,7 +4,7 @@
 // comparing pixels and reading barcodes back with zxing-cpp.
 
 #include "render/canvas.h"
-#include "render/text.h"
+#include "base/text.h"
 #include "tests/support/image_checks.h"
 
 #include <QApplication>

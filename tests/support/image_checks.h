@@ -3,7 +3,7 @@
 // Pixel checks shared by the widget tests: images compared device pixel by
 // device pixel, and the Code 128 symbol on a canvas read back with zxing-cpp.
 
-#include "render/text.h"
+#include "base/text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -39,7 +39,7 @@ std::string decode(const ModuleString& modules)
 
 struct RoundTripCase {
     std::string text;
-    int codeSet;
+    CodeSet codeSet;
 };
 
 TEST(EncodeModulesRoundTrip, DecodesToTheText)

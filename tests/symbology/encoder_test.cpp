@@ -29,7 +29,7 @@ const std::string value102 = "bbbbwbwbbbw";  // 102 FNC1       411131
 
 struct GoldenCase {
     const char* text;
-    int codeSet;
+    CodeSet codeSet;
     std::string expected;
     const char* comment;
 };
@@ -66,7 +66,7 @@ TEST(EncodeModules, WorkedExampleLengths)
 // that of the text without them.
 struct SameAsCase {
     const char* text;
-    int codeSet;
+    CodeSet codeSet;
     const char* same;
     const char* comment;
 };
@@ -130,7 +130,7 @@ std::optional<Symbols> readModules(const ModuleString& modules)
 
 // What a text means in a code set, worked out from character codes alone:
 // the values of the chunks the set holds, in order.
-std::vector<int> expectedValues(std::string_view text, int codeSet)
+std::vector<int> expectedValues(std::string_view text, CodeSet codeSet)
 {
     std::vector<int> values;
     if (codeSet == codeSetC) {
@@ -158,16 +158,16 @@ int isoCheckValue(int startValue, const std::vector<int>& values)
     return static_cast<int>(sum % 103);
 }
 
-int startValueOf(int codeSet)
+int startValueOf(CodeSet codeSet)
 {
-    return 103 + codeSet;
+    return codeSetFacts(codeSet).startValue;
 }
 
 TEST(EncodeModules, NamesAreNeverMatchedByChunks)
 {
     struct Case {
         const char* text;
-        int codeSet;
+        CodeSet codeSet;
         std::vector<int> values;
     };
     const Case cases[] = {
@@ -189,7 +189,7 @@ TEST(EncodeModules, WeightsFollowTheEmittedPositionAfterASkippedChunk)
 {
     struct Case {
         const char* text;
-        int codeSet;
+        CodeSet codeSet;
     };
     const Case cases[] = {
         {"AaB", codeSetA},     {"aAB", codeSetA},     {"A\xb0\xa1" "BC", codeSetA}, {"Z\x7f~}", codeSetB},
@@ -222,7 +222,7 @@ TEST(EncodeModules, LongTextsKeepTheExactCheckValue)
         setBText += static_cast<char>(' ' + nextRandom() % 95);
         setCText += static_cast<char>('0' + nextRandom() % 10);
     }
-    const std::pair<const std::string*, int> cases[] = {{&setAText, codeSetA}, {&setBText, codeSetB}, {&setCText, codeSetC}};
+    const std::pair<const std::string*, CodeSet> cases[] = {{&setAText, codeSetA}, {&setBText, codeSetB}, {&setCText, codeSetC}};
     for (const auto& [text, codeSet] : cases) {
         const std::vector<int> values = expectedValues(*text, codeSet);
         const ModuleString modules = encodeModules(*text, codeSet);
@@ -239,7 +239,7 @@ TEST(EncodeModules, LongTextsKeepTheExactCheckValue)
 
 TEST(EncodeModules, LengthAndEndsForEveryChunkCount)
 {
-    for (int codeSet : {codeSetA, codeSetB, codeSetC}) {
+    for (const CodeSet codeSet : {codeSetA, codeSetB, codeSetC}) {
         std::string text;
         for (std::size_t k = 0; k <= 40; ++k) {
             const ModuleString modules = encodeModules(text, codeSet);
@@ -254,7 +254,7 @@ TEST(EncodeModules, LengthAndEndsForEveryChunkCount)
 
 struct FindCase {
     const char* chunk;
-    int codeSet;
+    CodeSet codeSet;
     int row;
 };
 

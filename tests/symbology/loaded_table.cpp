@@ -1,5 +1,4 @@
 // Every test here reads the table as the program does after start-up.
-#include "render/globals.h"
 #include "symbology/symbol_table.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +9,10 @@ class LoadedSymbolTable : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        initGlobals();
+        createSymbolTable();
         loadSymbolTable();
     }
-    void TearDown() override { releaseGlobals(); }
+    void TearDown() override { releaseSymbolTable(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const loadedSymbolTable =

@@ -1,7 +1,8 @@
-#include "render/fatal_error.h"
-#include "render/globals.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
+#include "symbology/code_set.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/fatal_error_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-const std::string SymbolRow::*const setColumns[] = {&SymbolRow::setA, &SymbolRow::setB, &SymbolRow::setC};
 const char* const setColumnNames[] = {"setA", "setB", "setC"};
 
 // Every row of one column, keyed by its text; a text held twice shows up as
@@ -63,7 +63,7 @@ TEST(SymbolTable, EveryPatternIsDistinct)
 TEST(SymbolTable, NoTextOccursTwiceInASetColumn)
 {
     for (int c = 0; c < 3; ++c) {
-        for (const auto& [text, rows] : rowsByText(setColumns[c])) {
+        for (const auto& [text, rows] : rowsByText(codeSets[c].column)) {
             EXPECT_EQ(rows.size(), 1u) << setColumnNames[c] << " holds \"" << text << "\" in " << rows.size() << " rows";
         }
     }
@@ -113,7 +113,7 @@ TEST(SymbolTable, SetTextsHoldNoControlCharacter)
 {
     for (int r = 1; r <= symbolCount; ++r) {
         for (int c = 0; c < 3; ++c) {
-            const std::string& text = symbolTable().row(r).*setColumns[c];
+            const std::string& text = symbolTable().row(r).*codeSets[c].column;
             ASSERT_FALSE(text.empty()) << "row " << r << " " << setColumnNames[c];
             for (const char byte : text) {
                 const auto code = static_cast<unsigned char>(byte);
@@ -170,24 +170,11 @@ TEST(SymbolTable, PatternsAtSpreadValues)
         {49, "211331"}, {59, "332111"}, {63, "111224"}, {64, "111422"}, {79, "134111"}, {80, "111242"},
         {89, "212141"}, {94, "131141"}, {95, "114113"}, {99, "113141"},
     };
-    for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().row(value + 1).widths, widths) << "value " << value;
+    for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().symbol(value).widths, widths) << "value " << value;
 }
 
-struct FatalError {
-    int code;
-    std::string message;
-};
-
-[[noreturn]] void throwFatalError(int code, const std::string& message)
-{
-    throw FatalError{code, message};
-}
-
-class SymbolTableAccess : public ::testing::Test {
+class SymbolTableAccess : public FatalErrorTrap {
 protected:
-    void SetUp() override { setFatalErrorHandler(throwFatalError); }
-    void TearDown() override { setFatalErrorHandler(nullptr); }
-
     static FatalError fatalErrorOfRow(int number)
     {
         try {
@@ -211,16 +198,16 @@ TEST_F(SymbolTableAccess, RowOutsideOneTo107IsAFatalError)
 
 TEST_F(SymbolTableAccess, LifecycleEmptyLoadedReleased)
 {
-    initGlobals();
+    createSymbolTable();
     for (int r = 1; r <= symbolCount; ++r) {
         const SymbolRow& row = symbolTable().row(r);
         EXPECT_TRUE(row.value.empty() && row.setA.empty() && row.setB.empty() && row.setC.empty() && row.widths.empty())
-            << "row " << r << " is not empty after initGlobals";
+            << "row " << r << " is not empty after createSymbolTable";
     }
     loadSymbolTable();
     EXPECT_EQ(symbolTable().row(107).setA, "Stop");
 
-    releaseGlobals();
+    releaseSymbolTable();
     bool reported = false;
     try {
         symbolTable();
@@ -230,7 +217,7 @@ TEST_F(SymbolTableAccess, LifecycleEmptyLoadedReleased)
     EXPECT_TRUE(reported) << "the released table was read without a fatal error";
 
     // Leave the table loaded for the tests that follow.
-    initGlobals();
+    createSymbolTable();
     loadSymbolTable();
 }
 

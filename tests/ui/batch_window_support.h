@@ -6,7 +6,7 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "render/gbk.h"
-#include "render/globals.h"
+#include "ui/globals.h"
 #include "ui/batch_window.h"
 #include "ui/feedback_label.h"
 #include "tests/support/image_checks.h"

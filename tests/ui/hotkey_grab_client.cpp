@@ -71,7 +71,7 @@ std::vector<std::uint16_t> lockStates(const std::string& locks)
     return states;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -315,4 +315,4 @@ TEST(HotKeyKeymap, StateWithoutLocksKeepsOnlyTheOtherModifiers)
     EXPECT_EQ(stateWithoutLocks(0x20, locks), 0x20);
 }
 
-} // namespace
+}  // namespace

@@ -159,7 +159,7 @@ Feedback received(const QSignalSpy& spy)
     return Feedback(spy.begin(), spy.end());
 }
 
-} // namespace
+}  // namespace
 
 class HotKeyX11Test : public QObject {
     Q_OBJECT

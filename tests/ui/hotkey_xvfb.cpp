@@ -16,7 +16,7 @@ namespace {
 
 constexpr int startTimeoutMs = 10000;
 
-} // namespace
+}  // namespace
 
 XvfbServer::XvfbServer()
 {

@@ -4,8 +4,9 @@
 
 #include "main_window_test_support.h"
 
-#include "render/fatal_error.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
+#include "ui/messages.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
 

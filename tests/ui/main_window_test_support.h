@@ -6,7 +6,7 @@
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
-#include "render/globals.h"
+#include "ui/globals.h"
 #include "symbology/symbol_table.h"
 #include "ui/startup.h"
 #include "tests/support/image_checks.h"

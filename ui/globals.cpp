@@ -1,4 +1,6 @@
-#include "render/globals.h"
+#include "ui/globals.h"
+
+#include "symbology/symbol_table.h"
 
 Globals& globals()
 {
@@ -8,12 +10,12 @@ Globals& globals()
 
 void initGlobals()
 {
-    Globals& values = globals();
-    values = Globals{};
-    values.symbolTable = std::make_unique<SymbolTable>();
+    globals() = Globals{};
+    createSymbolTable();
 }
 
 void releaseGlobals()
 {
     globals() = Globals{};
+    releaseSymbolTable();
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "render/text.h"
-#include "symbology/symbol_table.h"
+#include "base/text.h"
 
-#include <memory>
-
-// Every program-wide value: created by initGlobals at start-up, freed by
+// Every program-wide value: reset by initGlobals at start-up, freed by
 // releaseGlobals at exit. The windows only borrow them, so the batch
 // navigation outlives its window.
 struct Globals {
-    std::unique_ptr<SymbolTable> symbolTable;
     Text mainText;
     Text batchFileText;
     TextList batchLines;

@@ -57,6 +57,10 @@ Text toHalfWidth(std::string_view text);
 // the size the file had when opened, and refuses files over 2 GiB - 1 bytes.
 Bytes readFile(const Text& path);
 
+// The GBK text as UTF-8 (GB18030, a superset of GBK, so every GBK text
+// converts); false when the bytes are no GB18030.
+bool gbkToUtf8(std::string_view gbk, std::string& utf8);
+
 // The bytes before the first zero byte.
 Text bytesToText(Bytes bytes);
 

@@ -1,5 +1,5 @@
-#include "render/fatal_error.h"
-#include "render/text.h"
+#include "base/fatal_error.h"
+#include "base/text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "render/text.h"
+#include "base/text.h"
 
-#include "render/fatal_error.h"
-#include "render/messages.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,24 +36,6 @@ void allocateOrDie(std::size_t bytes, Allocate allocate)
     } catch (const std::length_error&) {
         outOfMemory(bytes);
     }
-}
-
-// The file system speaks UTF-8 here; texts are GBK. GB18030 is a superset of
-// GBK, so every GBK path converts.
-bool gbkToNativePath(const Text& path, std::string& native)
-{
-    iconv_t converter = iconv_open("UTF-8", "GB18030");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-    native.assign(path.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(path.data());
-    std::size_t inLeft = path.size();
-    char* out = native.data();
-    std::size_t outLeft = native.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
-    native.resize(native.size() - outLeft);
-    return true;
 }
 
 }  // namespace
@@ -153,7 +135,8 @@ Bytes readFile(const Text& path)
 {
     if (path.empty()) return {};
     std::string nativePath;
-    if (!gbkToNativePath(path, nativePath)) return {};
+    // The file system speaks UTF-8 here; texts are GBK.
+    if (!gbkToUtf8(path, nativePath)) return {};
 
     // O_NONBLOCK: opening a FIFO must not wait for a writer. Only regular
     // files are read; the check is made on the opened file, not the name.
@@ -297,4 +280,20 @@ TextList splitText(std::string_view text, std::string_view separator)
         list.separator_.assign(separator);
     });
     return list;
+}
+
+bool gbkToUtf8(std::string_view gbk, std::string& utf8)
+{
+    iconv_t converter = iconv_open("UTF-8", "GB18030");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    utf8.assign(gbk.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(gbk.data());
+    std::size_t inLeft = gbk.size();
+    char* out = utf8.data();
+    std::size_t outLeft = utf8.size();
+    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
+    utf8.resize(utf8.size() - outLeft);
+    return true;
 }

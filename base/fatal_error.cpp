@@ -1,6 +1,6 @@
-#include "render/fatal_error.h"
+#include "base/fatal_error.h"
 
-#include "render/messages.h"
+#include "base/messages.h"
 
 #include <cstdio>
 #include <cstdlib>

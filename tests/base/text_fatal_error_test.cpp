@@ -1,32 +1,19 @@
-#include "render/fatal_error.h"
+#include "base/fatal_error.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "render/messages.h"
-#include "render/text.h"
+#include "tests/support/fatal_error_trap.h"
+#include "ui/messages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <string>
 
 namespace {
 
-struct FatalError {
-    int code;
-    std::string message;
-};
-
-[[noreturn]] void throwFatalError(int code, const std::string& message)
-{
-    throw FatalError{code, message};
-}
-
-// Reports become exceptions, so a test sees the code and the message.
-class TextListAccess : public ::testing::Test {
+class TextListAccess : public FatalErrorTrap {
 protected:
-    void SetUp() override { setFatalErrorHandler(throwFatalError); }
-    void TearDown() override { setFatalErrorHandler(nullptr); }
-
     static FatalError fatalErrorOfAt(const TextList& list, int position)
     {
         try {
@@ -100,18 +87,8 @@ TEST(FatalErrorDeathTest, AHandlerThatReturnsStillEndsTheProcess)
 // The GBK bytes of a fixed message, read back as UTF-8.
 std::string utf8Of(const std::string& gbk)
 {
-    iconv_t converter = iconv_open("UTF-8", "GB18030");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return "<no converter>";
-    std::string utf8(gbk.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(gbk.data());
-    std::size_t inLeft = gbk.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1)) return "<not GBK>";
-    utf8.resize(utf8.size() - outLeft);
-    return utf8;
+    std::string utf8;
+    return gbkToUtf8(gbk, utf8) ? utf8 : "<not GBK>";
 }
 
 TEST(FatalErrorText, LinesForCodeAndMessage)

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when a layer's folder includes a header of a layer above it. The
+# layers, lowest first: base, symbology, render, ui. A folder may include its
+# own headers and those of the layers below.
+#
+#   include_direction.sh SOURCE_DIR
+set -euo pipefail
+root=${1:?usage: include_direction.sh SOURCE_DIR}
+layers=(base symbology render ui)
+
+failed=0
+for ((rank = 0; rank < ${#layers[@]}; ++rank)); do
+  folder=${layers[rank]}
+  if [[ ! -d $root/$folder ]]; then
+    echo "include_direction: no folder $folder/ under $root" >&2
+    failed=1
+    continue
+  fi
+  above=("${layers[@]:rank+1}")
+  ((${#above[@]})) || continue
+  pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($(IFS='|'; echo "${above[*]}"))/"
+  # -r over the folder; every hit is a file, line and the include itself.
+  while IFS= read -r hit; do
+    echo "include_direction: $folder/ includes from a layer above it: ${hit#"$root"/}" >&2
+    failed=1
+  done < <(grep -rnE --include='*.h' --include='*.cpp' "$pattern" "$root/$folder" || true)
+done
+
+if ((failed)); then
+  echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it" >&2
+  exit 1
+fi
+echo "include_direction: ${layers[*]} include only downwards"
