@@ -11,8 +11,9 @@ function(quobix_add_gtest name)
 endfunction()
 
 # quobix_add_qtest(name SOURCES a.cpp [LIBRARIES ...])
-# A Qt Test executable, run on the offscreen platform. It includes the
-# headers of its own folder (the .moc file and shared support).
+# A Qt Test executable, run on the offscreen platform, outside any Wayland
+# session (a desktop's portal would otherwise bind the test's keys). It
+# includes the headers of its own folder (the .moc file and shared support).
 function(quobix_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -20,5 +21,5 @@ function(quobix_add_qtest name)
   target_link_libraries(${name} PRIVATE quobix_symbology Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
   quobix_strict(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WAYLAND_DISPLAY=;XDG_SESSION_TYPE=")
 endfunction()

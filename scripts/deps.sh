@@ -10,6 +10,9 @@ quobix_packages=(
   xvfb xauth xdotool x11-utils imagemagick
   openbox xfwm4 xfconf metacity dbus-daemon dbus-bin x11-xserver-utils zbar-tools zxing-cpp-tools
   fonts-wqy-microhei
+  xdg-desktop-portal dbus libglib2.0-bin python3-dbus python3-gi
+  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal-kde qtwayland5 qt6-wayland
+  plasma-wayland-protocols libwayland-dev
   clang libclang-rt-14-dev valgrind
   qt6-qpa-plugins qt6-translations-l10n
   dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0

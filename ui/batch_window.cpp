@@ -7,6 +7,7 @@
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 #include "ui/layout.h"
+#include "ui/messages.h"
 #include "ui/texts.h"
 
 #include <QCloseEvent>
@@ -64,8 +65,8 @@ Text batchSeparator()
 
 BatchWindowServices& batchWindowServices()
 {
-    static BatchWindowServices services{showOpenFileDialog, showMessageBox, openWithDesktop, registerHotKey,
-                                        releaseHotKey};
+    static BatchWindowServices services{showOpenFileDialog, showMessageBox, openWithDesktop,
+                                        registerHotKey, releaseHotKey, setHotKeyRefusalHandler};
     return services;
 }
 
@@ -119,6 +120,12 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     connect(startButton_, &QPushButton::clicked, this, &BatchWindow::start);
     connect(openButton_, &QPushButton::clicked, this, &BatchWindow::openFile);
     connect(pathLabel_, &FeedbackLabel::feedback, this, &BatchWindow::step);
+
+    // Desktops that bind keys in the background may refuse them after the
+    // claim: when the user or the desktop says no, or binds nothing.
+    batchWindowServices().onKeyRefused([self = QPointer<BatchWindow>(this)](int id) {
+        if (self) self->keyRefused(id);
+    });
 }
 
 BatchWindow::~BatchWindow()
@@ -159,6 +166,26 @@ void BatchWindow::loadFile()
     values.nextKeyId = services.registerKey(this, pathLabel_, 0, spaceKey);
     values.previousKeyId = services.registerKey(this, pathLabel_, 0, backspaceKey);
     keysReleased_ = false;
+    nextRefused_ = values.nextKeyId == 0;
+    previousRefused_ = values.previousKeyId == 0;
+    reportRefusal();
+}
+
+void BatchWindow::keyRefused(int id)
+{
+    const Globals& values = globals();
+    if (id == 0) return;
+    if (id == values.nextKeyId) nextRefused_ = true;
+    if (id == values.previousKeyId) previousRefused_ = true;
+    reportRefusal();
+}
+
+void BatchWindow::reportRefusal()
+{
+    // Without the two keys the window can only show the first line.
+    if (!nextRefused_ || !previousRefused_ || refusalShown_) return;
+    refusalShown_ = true;
+    batchWindowServices().showMessage(fromGbk(messages::hotKeysRefused), errorMessageStyle);
 }
 
 void BatchWindow::start()
@@ -235,6 +262,7 @@ void BatchWindow::releaseKeys()
     // Space and Backspace belong to every other program again once the
     // window is gone; the ids stay stored, as the navigation state does.
     BatchWindowServices& services = batchWindowServices();
+    services.onKeyRefused({});
     services.releaseKey(globals().nextKeyId);
     services.releaseKey(globals().previousKeyId);
 }

@@ -28,6 +28,9 @@ struct BatchWindowServices {
     std::function<void(const QString& path)> openFile;
     std::function<int(QWidget* owner, FeedbackLabel* target, int modifierCode, int keyCode)> registerKey;
     std::function<void(int id)> releaseKey;
+    // Sets the one handler that hears of a granted key taken back later
+    // (setHotKeyRefusalHandler); an empty handler stops the calls.
+    std::function<void(std::function<void(int id)> handler)> onKeyRefused;
 };
 
 // The services the windows use; tests replace members before opening one.
@@ -76,6 +79,8 @@ private:
     void redraw();
     void openFile();
     void releaseKeys();
+    void keyRefused(int id);
+    void reportRefusal();
 
     QLabel* keysLabel_ = nullptr;          // 标签3
     QPushButton* startButton_ = nullptr;   // 按钮3 确定开始
@@ -88,4 +93,9 @@ private:
     QString dialogFileName_;               // 通用对话框1's file name
     QPointer<QWidget> mainWindow_;
     bool keysReleased_ = false;
+    // Whether the latest claim of each key has been refused, at once or
+    // later; the user hears of it once per window, when both are.
+    bool nextRefused_ = false;
+    bool previousRefused_ = false;
+    bool refusalShown_ = false;
 };

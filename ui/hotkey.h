@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class FeedbackLabel;
 
@@ -28,3 +30,10 @@ void releaseHotKey(int id);
 
 // Whether this build and session can claim keys system-wide at all.
 bool hotKeysSupported();
+
+// Called on the user-interface thread with the id of a granted key that the
+// system takes back later: a claim still being decided in the background
+// that ends refused, or a key lost afterwards. That id raises no feedback
+// any more and its key can be registered again. One handler for the
+// process; a new one replaces the old, an empty one stops the calls.
+void setHotKeyRefusalHandler(std::function<void(int id)> handler);

@@ -96,3 +96,39 @@ std::vector<std::uint16_t> lockCombinations(std::uint16_t capsLock, std::uint16_
     }
     return combinations;
 }
+
+std::string shortcutTriggerFor(int modifierCode, int keyCode)
+{
+    if ((modifierCode & ~(hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin)) != 0) return {};
+    std::string key;
+    switch (keyCode) {
+    case 8: key = "BackSpace"; break;
+    case 9: key = "Tab"; break;
+    case 13: key = "Return"; break;
+    case 27: key = "Escape"; break;
+    case 32: key = "space"; break;
+    case 33: key = "Prior"; break;
+    case 34: key = "Next"; break;
+    case 35: key = "End"; break;
+    case 36: key = "Home"; break;
+    case 37: key = "Left"; break;
+    case 38: key = "Up"; break;
+    case 39: key = "Right"; break;
+    case 40: key = "Down"; break;
+    case 45: key = "Insert"; break;
+    case 46: key = "Delete"; break;
+    default:
+        if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z'))
+            key = std::string(1, static_cast<char>(keyCode >= 'A' ? keyCode - 'A' + 'a' : keyCode));
+        else if (keyCode >= keyF1 && keyCode <= keyF24)
+            key = "F" + std::to_string(keyCode - keyF1 + 1);
+        else
+            return {};
+    }
+    std::string trigger;
+    if (modifierCode & hotKeyControl) trigger += "CTRL+";
+    if (modifierCode & hotKeyAlt) trigger += "ALT+";
+    if (modifierCode & hotKeyShift) trigger += "SHIFT+";
+    if (modifierCode & hotKeyWin) trigger += "LOGO+";
+    return trigger + key;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Keyboard facts the X11 hot key backend needs, kept apart from the X
@@ -17,6 +18,11 @@ inline constexpr std::uint16_t xModifierBits = 0xff;
 
 // The X keysym of a virtual-key code, 0 for a key the facility does not map.
 std::uint32_t keysymForKeyCode(int keyCode);
+
+// The trigger of a key in the freedesktop shortcut syntax that desktop
+// portals read ("space", "BackSpace", "CTRL+SHIFT+F5"), or the empty text
+// for a key the facility does not map or a modifier code with an unknown bit.
+std::string shortcutTriggerFor(int modifierCode, int keyCode);
 
 // The X modifier state a modifier code asks for (Alt on Mod1, Win on Mod4,
 // as X servers lay them out), or nothing when the code holds an unknown bit.

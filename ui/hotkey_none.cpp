@@ -1,16 +1,16 @@
 // Hot keys where this build has no way to claim keys system-wide: every
 // registration is refused.
 
-#include "ui/hotkey.h"
+#include "ui/hotkey_platform.h"
 
-int registerHotKey(QWidget*, FeedbackLabel*, int, int)
-{
-    return 0;
-}
-
-void releaseHotKey(int) {}
-
-bool hotKeysSupported()
+bool hotkeys::backendSupported()
 {
     return false;
 }
+
+bool hotkeys::backendClaim(QWidget*, int, int)
+{
+    return false;
+}
+
+void hotkeys::backendRelease(int, int) {}

@@ -3,10 +3,12 @@
 #include <functional>
 #include <vector>
 
+class QWidget; // only passed on, never looked into
+
 // The two calls through which the hot key bookkeeping reaches the window
 // system. claim answers false when the system refuses the key.
 struct HotKeySystem {
-    std::function<bool(int modifierCode, int keyCode)> claim;
+    std::function<bool(QWidget* ownerWindow, int modifierCode, int keyCode)> claim;
     std::function<void(int modifierCode, int keyCode)> release;
 };
 
@@ -19,14 +21,20 @@ public:
 
     // A new id (1, 2, 3, ... in the order of granted claims, never reused),
     // or 0 when this program already holds the key with these modifiers or
-    // the system refuses it. A refusal issues no id.
-    int add(int modifierCode, int keyCode);
+    // the system refuses it. A refusal issues no id. ownerWindow goes to the
+    // system's claim as it is.
+    int add(int modifierCode, int keyCode, QWidget* ownerWindow = nullptr);
 
     // Releases the claim of that id; unknown ids and 0 are ignored.
     void remove(int id);
 
     // The id of the claim holding the key with these modifiers, 0 if none.
     int find(int modifierCode, int keyCode) const;
+
+    // Forgets the claim holding the key with these modifiers without
+    // releasing it, for a key the system has taken back; returns its id, 0
+    // if none held the key.
+    int drop(int modifierCode, int keyCode);
 
     // Forgets every claim without releasing it, for when the connection to
     // the window system has gone and taken its claims along. Ids already

@@ -1,12 +1,10 @@
 // Hot keys on X11: a passive key grab on the root window, made through the
-// xcb connection that Qt itself uses, and a native event filter that turns
-// the grabbed key presses into feedback events.
+// xcb connection that Qt itself uses, and a native event filter that hands
+// the grabbed key presses to the shared part of the facility.
 
-#include "ui/hotkey.h"
-
-#include "ui/feedback_label.h"
+#include "ui/hotkey_backends.h"
 #include "ui/hotkey_keymap.h"
-#include "ui/hotkey_registry.h"
+#include "ui/hotkey_platform.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -65,7 +63,7 @@ public:
 
     // Runs while the application goes down; the X connection may be gone
     // already, and the server drops a client's grabs with its connection.
-    ~X11HotKeys() override;
+    ~X11HotKeys() override { hotkeys::claimsGone(); }
 
     bool claim(QWidget* ownerWindow, int modifierCode, int keyCode);
     void release(int modifierCode, int keyCode);
@@ -80,18 +78,8 @@ private:
     std::vector<Grab> grabs_;
 };
 
+// The backend of the running application; one for each application object.
 QPointer<X11HotKeys> backend;
-QPointer<FeedbackLabel> target;
-// The owner window of the registration in progress; the registry's claim
-// call does not carry it.
-QWidget* claimingOwner = nullptr;
-
-HotKeyRegistry& registry();
-
-X11HotKeys::~X11HotKeys()
-{
-    registry().forgetAll();
-}
 
 xcb_window_t X11HotKeys::rootFor(QWidget* ownerWindow) const
 {
@@ -203,16 +191,7 @@ bool X11HotKeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     for (const Grab& grab : grabs_) {
         if (press->event != grab.root || stateWithoutLocks(press->state, grab.locks) != grab.state) continue;
         if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press->detail) == grab.keycodes.end()) continue;
-        const int id = registry().find(grab.modifierCode, grab.keyCode);
-        // Raised from the event loop rather than from inside Qt's xcb event
-        // handling: the handler may well open a modal message box, whose
-        // own loop then goes on dispatching presses.
-        QMetaObject::invokeMethod(
-            this,
-            [id] {
-                if (target) emit target->feedback(id, 0);
-            },
-            Qt::QueuedConnection);
+        hotkeys::pressed(grab.modifierCode, grab.keyCode);
         return true;
     }
     return false;
@@ -231,40 +210,23 @@ X11HotKeys* currentBackend()
     return backend;
 }
 
-// Lives for the whole process, so ids stay unique across the claims of
-// every application object the process makes.
-HotKeyRegistry& registry()
-{
-    static HotKeyRegistry registry{HotKeySystem{
-        [](int modifierCode, int keyCode) { return backend && backend->claim(claimingOwner, modifierCode, keyCode); },
-        [](int modifierCode, int keyCode) {
-            if (backend) backend->release(modifierCode, keyCode);
-        },
-    }};
-    return registry;
-}
-
 }  // namespace
 
-int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifierCode, int keyCode)
-{
-    target = targetLabel;
-    if (!currentBackend()) return 0;
-    claimingOwner = ownerWindow;
-    const int id = registry().add(modifierCode, keyCode);
-    claimingOwner = nullptr;
-    return id;
-}
-
-void releaseHotKey(int id)
-{
-    registry().remove(id);
-}
-
-bool hotKeysSupported()
+bool hotkeys::x11::supported()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!application) return false;
     auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
     return x11 && x11->connection();
+}
+
+bool hotkeys::x11::claim(QWidget* ownerWindow, int modifierCode, int keyCode)
+{
+    X11HotKeys* x11 = currentBackend();
+    return x11 && x11->claim(ownerWindow, modifierCode, keyCode);
+}
+
+void hotkeys::x11::release(int modifierCode, int keyCode)
+{
+    if (backend) backend->release(modifierCode, keyCode);
 }

@@ -56,7 +56,8 @@ void prepareApplication(QApplication& application)
     QApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
     QApplication::setOrganizationName(QStringLiteral("Quobix7"));
     // The display name lives in the desktop entry: set here, Qt would append
-    // it to every window title.
+    // it to every window title. The desktop file is named after the app id
+    // under which the program asks the desktop portal for its global keys.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quobix7.Barcode"));
 
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));

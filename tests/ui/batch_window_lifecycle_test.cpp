@@ -6,6 +6,7 @@
 
 #include "symbology/symbol_table.h"
 #include "ui/main_window.h"
+#include "ui/messages.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ using namespace batch_test;
 namespace {
 
 const Message noMore{QStringLiteral("没有了"), 16};
+
+// Which id a refusal that comes after the claims names.
+enum Later { next, previous, oldNext, oldPrevious, zero };
 const Message chooseFirst{QStringLiteral("请先选择文件"), 0};
 
 void pressSpace(BatchWindow& window)
@@ -112,6 +116,71 @@ private slots:
         QVERIFY(!closing);
         QCOMPARE(desktop.log, QStringList({QStringLiteral("release 105"), QStringLiteral("release 106")}));
         QVERIFY(desktop.claimed.empty());
+    }
+
+    // When neither key can be had, at once or when the desktop answers
+    // later, the window says so once; one key of the two still steps.
+    void refusedKeysAreReportedOnce_data()
+    {
+        QTest::addColumn<QList<int>>("heldElsewhere");  // key codes refused at once
+        QTest::addColumn<QList<int>>("later");          // refusals after the claims, in order
+        QTest::addColumn<int>("boxes");
+
+        QTest::newRow("both held elsewhere") << QList<int>{32, 8} << QList<int>{} << 1;
+        QTest::newRow("Space held elsewhere") << QList<int>{32} << QList<int>{} << 0;
+        QTest::newRow("Backspace held elsewhere") << QList<int>{8} << QList<int>{} << 0;
+        QTest::newRow("both refused later") << QList<int>{} << QList<int>{next, previous} << 1;
+        QTest::newRow("one refused later") << QList<int>{} << QList<int>{previous} << 0;
+        QTest::newRow("Space at once, Backspace later") << QList<int>{32} << QList<int>{previous} << 1;
+        QTest::newRow("refusals of old ids") << QList<int>{} << QList<int>{oldNext, oldPrevious} << 0;
+        QTest::newRow("refusal of id 0") << QList<int>{32} << QList<int>{zero} << 0;
+    }
+
+    void refusedKeysAreReportedOnce()
+    {
+        QFETCH(QList<int>, heldElsewhere);
+        QFETCH(QList<int>, later);
+        QFETCH(int, boxes);
+        const Message refusal{fromGbk(messages::hotKeysRefused), 16};
+        QCOMPARE(refusal.text, QStringLiteral("全局热键注册失败，空格键和删除键无法使用"));
+
+        FakeDesktop desktop;
+        Files files;
+        const QString path = files.write(QStringLiteral("a.txt"), "AB\r\nCD\r\n");
+        auto window = std::make_unique<BatchWindow>();
+        window->show();
+        QVERIFY(desktop.refusalHandler);
+
+        // A first load whose ids are then replaced by a second one.
+        choose(*window, desktop, path);
+        const int firstNextId = globals().nextKeyId;
+        const int firstPreviousId = globals().previousKeyId;
+        desktop.messages.clear();
+        for (const int key : heldElsewhere) desktop.heldElsewhere.insert(key);
+        choose(*window, desktop, path);
+        for (const int which : later) {
+            const int id = which == next          ? globals().nextKeyId
+                           : which == previous    ? globals().previousKeyId
+                           : which == oldNext     ? firstNextId
+                           : which == oldPrevious ? firstPreviousId
+                                                  : 0;
+            desktop.refusalHandler(id);
+        }
+        if (boxes == 1) {
+            // Loading again, and refusing again, says nothing more.
+            choose(*window, desktop, path);
+            desktop.refusalHandler(globals().nextKeyId);
+            desktop.refusalHandler(globals().previousKeyId);
+        }
+
+        const std::vector<Message> expected(static_cast<size_t>(boxes), refusal);
+        QVERIFY2(desktop.messages == expected,
+                 qPrintable(desktop.messages.empty() ? QStringLiteral("no box") : describe(desktop.messages.front())));
+
+        // A closed window hears of no refusal any more.
+        QPointer<BatchWindow> closing(window.release());
+        closeWindow(closing);
+        QVERIFY(!desktop.refusalHandler);
     }
 
     void destroyingWithoutCloseReleasesTheClaims()

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,19 @@ public:
         };
         services.openFile = [this](const QString& path) { opened.append(path); };
         services.registerKey = [this](QWidget* owner, FeedbackLabel* target, int modifierCode, int keyCode) {
-            // Like the system: a key that is still claimed is refused.
+            // Like the system: a key that is still claimed is refused, and
+            // so is one that another program holds.
             for (const auto& [id, key] : claimed) {
                 if (key == keyCode) {
                     claims.push_back({owner, target, modifierCode, keyCode, 0});
                     log.append(QStringLiteral("claim %1 refused").arg(keyCode));
                     return 0;
                 }
+            }
+            if (heldElsewhere.count(keyCode)) {
+                claims.push_back({owner, target, modifierCode, keyCode, 0});
+                log.append(QStringLiteral("claim %1 refused").arg(keyCode));
+                return 0;
             }
             const int id = nextId++;
             claimed[id] = keyCode;
@@ -95,6 +102,7 @@ public:
             claimed.erase(id);
             log.append(QStringLiteral("release %1").arg(id));
         };
+        services.onKeyRefused = [this](std::function<void(int)> handler) { refusalHandler = std::move(handler); };
     }
     ~FakeDesktop() { batchWindowServices() = saved_; }
     FakeDesktop(const FakeDesktop&) = delete;
@@ -113,6 +121,8 @@ public:
     std::map<int, int> claimed;  // id -> key code, claims not yet released
     QStringList log;             // claims and releases in order
     int nextId = 101;
+    std::set<int> heldElsewhere;                 // key codes other programs hold
+    std::function<void(int id)> refusalHandler;  // as the window set it
 
 private:
     BatchWindowServices saved_;

@@ -19,12 +19,14 @@ using Key = std::pair<int, int>; // modifier code, key code
 struct FakeSystem {
     std::set<Key> heldElsewhere;
     std::vector<Key> claimed;
+    std::vector<QWidget*> owners; // of every claim asked for
     std::vector<Key> released;
 
     HotKeySystem calls()
     {
         return {
-            [this](int modifierCode, int keyCode) {
+            [this](QWidget* ownerWindow, int modifierCode, int keyCode) {
+                owners.push_back(ownerWindow);
                 if (heldElsewhere.count({modifierCode, keyCode})) return false;
                 claimed.push_back({modifierCode, keyCode});
                 return true;
@@ -122,6 +124,43 @@ TEST(HotKeyRegistry, ForgetAllReleasesNothingAndKeepsIdsUnique)
     EXPECT_NE(again, space);
 }
 
+TEST(HotKeyRegistry, OwnerWindowReachesTheSystemWithItsClaim)
+{
+    FakeSystem system;
+    system.heldElsewhere = {{0, 8}};
+    HotKeyRegistry registry(system.calls());
+    // Never looked into, so any address serves as a window here.
+    int first = 0;
+    int second = 0;
+    auto* firstWindow = reinterpret_cast<QWidget*>(&first);
+    auto* secondWindow = reinterpret_cast<QWidget*>(&second);
+    registry.add(0, 32, firstWindow);
+    registry.add(0, 8, secondWindow);
+    registry.add(0, 9);
+    EXPECT_EQ(system.owners, (std::vector<QWidget*>{firstWindow, secondWindow, nullptr}));
+}
+
+TEST(HotKeyRegistry, DropForgetsOneClaimWithoutReleasingIt)
+{
+    FakeSystem system;
+    HotKeyRegistry registry(system.calls());
+    const int space = registry.add(0, 32);
+    const int backspace = registry.add(0, 8);
+    EXPECT_EQ(registry.drop(0, 32), space);
+    EXPECT_EQ(registry.drop(0, 32), 0);
+    EXPECT_EQ(registry.drop(hotKeyShift, 8), 0); // other modifiers: another key
+    EXPECT_TRUE(system.released.empty());
+    EXPECT_EQ(registry.find(0, 32), 0);
+    EXPECT_EQ(registry.find(0, 8), backspace);
+    // Its id is gone with it: releasing it asks the system for nothing.
+    registry.remove(space);
+    EXPECT_TRUE(system.released.empty());
+    const int again = registry.add(0, 32);
+    EXPECT_NE(again, 0);
+    EXPECT_NE(again, space);
+    EXPECT_NE(again, backspace);
+}
+
 TEST(HotKeyKeymap, KeysymsOfVirtualKeyCodes)
 {
     const struct {
@@ -178,6 +217,50 @@ TEST(HotKeyKeymap, ModifierStates)
         {-1, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(modifierStateFor(c.modifierCode), c.state) << "code " << c.modifierCode;
+}
+
+TEST(HotKeyKeymap, ShortcutTriggersForThePortal)
+{
+    const struct {
+        int modifierCode;
+        int keyCode;
+        const char* trigger;
+    } cases[] = {
+        {0, 32, "space"},
+        {0, 8, "BackSpace"},
+        {0, 9, "Tab"},
+        {0, 13, "Return"},
+        {0, 27, "Escape"},
+        {0, 33, "Prior"},
+        {0, 34, "Next"},
+        {0, 35, "End"},
+        {0, 36, "Home"},
+        {0, 37, "Left"},
+        {0, 38, "Up"},
+        {0, 39, "Right"},
+        {0, 40, "Down"},
+        {0, 45, "Insert"},
+        {0, 46, "Delete"},
+        {0, '0', "0"},
+        {0, '9', "9"},
+        {0, 'A', "a"},
+        {0, 'Z', "z"},
+        {0, 0x70, "F1"},
+        {0, 0x7b, "F12"},
+        {0, 0x87, "F24"},
+        {hotKeyControl, 'C', "CTRL+c"},
+        {hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin, 0x74, "CTRL+ALT+SHIFT+LOGO+F5"},
+        // Not mapped: unknown keys, an unknown modifier bit.
+        {0, 0, ""},
+        {0, 0x61, ""},
+        {0, 0x88, ""},
+        {0, -32, ""},
+        {16, 32, ""},
+        {-1, 32, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutTriggerFor(c.modifierCode, c.keyCode), c.trigger)
+            << "modifiers " << c.modifierCode << ", key code " << c.keyCode;
 }
 
 TEST(HotKeyKeymap, ModifierBitOfKeysReadsTheRowHoldingTheKey)
