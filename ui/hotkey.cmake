@@ -3,8 +3,9 @@
 # talks xcb and the xcb libraries are there; otherwise the backend that
 # refuses every key.
 
-# Id numbering, refusal and the keyboard facts: no Qt, no X connection.
-add_library(quobix_hotkey_registry STATIC hotkey_registry.cpp hotkey_keymap.cpp)
+# Id numbering, refusal, the keyboard facts and the typed-data rule: no Qt,
+# no X connection.
+add_library(quobix_hotkey_registry STATIC hotkey_registry.cpp hotkey_keymap.cpp hotkey_typing.cpp)
 target_include_directories(quobix_hotkey_registry PUBLIC ${PROJECT_SOURCE_DIR})
 quobix_strict(quobix_hotkey_registry)
 

@@ -1,5 +1,7 @@
 # Hot key bookkeeping and keyboard facts, no display needed.
 quobix_add_gtest(hotkey_registry_test SOURCES hotkey_registry_test.cpp LIBRARIES quobix_hotkey_registry)
+# Typed data or the operator's press, decided without a display.
+quobix_add_gtest(hotkey_typing_test SOURCES hotkey_typing_test.cpp LIBRARIES quobix_hotkey_registry)
 
 # The shared part of the facility (ids, target, dispatch) over a fake
 # backend of the test's own.
