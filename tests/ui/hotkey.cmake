@@ -25,8 +25,15 @@ if(quobix_hotkey_backend_of_build STREQUAL "x11")
   target_link_libraries(hotkey_grab_client PRIVATE X11::xcb X11::xcb_keysyms)
   quobix_strict(hotkey_grab_client)
 
-  add_executable(hotkey_x11_test hotkey_x11_test.cpp hotkey_xvfb.cpp)
-  target_link_libraries(hotkey_x11_test PRIVATE quobix_hotkey Qt6::Widgets Qt6::Test X11::xcb)
+  # Keyboards of their own and a recording window, through X Input 2 and
+  # XTEST; shared with the benchmarks.
+  add_library(quobix_hotkey_xdrivers STATIC hotkey_xvfb.cpp hotkey_xinput.cpp)
+  target_include_directories(quobix_hotkey_xdrivers PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(quobix_hotkey_xdrivers PUBLIC X11::X11 X11::Xi X11::Xtst)
+  quobix_strict(quobix_hotkey_xdrivers)
+
+  add_executable(hotkey_x11_test hotkey_x11_test.cpp)
+  target_link_libraries(hotkey_x11_test PRIVATE quobix_hotkey quobix_hotkey_xdrivers Qt6::Widgets Qt6::Test X11::xcb)
   target_compile_definitions(hotkey_x11_test PRIVATE
     QUOBIX_FOCUS_CLIENT="$<TARGET_FILE:hotkey_focus_client>"
     QUOBIX_GRAB_CLIENT="$<TARGET_FILE:hotkey_grab_client>")
