@@ -109,7 +109,10 @@ private:
 
     // Grab thread only from here on.
     bool grab(const Grab& grab);
+    bool grabOn(int master, const Grab& grab);
     void ungrab(const Grab& grab);
+    std::vector<int> masterKeyboards();
+    void hierarchyChanged(int flags);
     void handle(XEvent& event);
     void pressed(const XIDeviceEvent& press);
     const std::string& deviceName(int device);
@@ -126,6 +129,7 @@ private:
     std::thread thread_;
 
     std::vector<Grab> grabs_;
+    std::vector<int> masters_; // every master keyboard's id
     TypingHistory history_;
     std::map<int, std::string> deviceNames_;
 };
@@ -153,6 +157,7 @@ X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject
     XIEventMask masks[] = {{XIAllMasterDevices, sizeof rawBits, rawBits},
                            {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
     XISelectEvents(display_, DefaultRootWindow(display_), masks, 2);
+    masters_ = masterKeyboards();
     XSync(display_, False);
 
     if (pipe(wakeFds_) != 0) wakeFds_[0] = wakeFds_[1] = -1;
@@ -249,21 +254,11 @@ bool X11HotKeys::grab(const Grab& grab)
     XSync(display_, False);
     bool granted = notedErrors == 0;
 
-    // The grab that decides: synchronous for the keyboard, on every master
-    // keyboard there is and any added later. Made after the core grab, so it
-    // comes first among the root window's grabs.
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_KeyPress);
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    for (std::size_t k = 0; granted && k < grab.keycodes.size(); ++k) {
-        std::vector<XIGrabModifiers> modifiers;
-        for (const std::uint16_t lockState : grab.lockStates)
-            modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
-        // The answer counts the combinations another client holds.
-        if (XIGrabKeycode(display_, XIAllMasterDevices, grab.keycodes[k], grab.root, GrabModeSync, GrabModeAsync,
-                          False, &mask, static_cast<int>(modifiers.size()), modifiers.data()) != 0)
-            granted = false;
-    }
+    // The grab that decides, synchronous for the keyboard, on every master
+    // keyboard; one added later gets it when it comes (hierarchyChanged).
+    // Made after the core grab, so it comes first among the root window's
+    // grabs. (Grabbed for all master devices at once, X replays nothing.)
+    for (const int master : masters_) granted = granted && grabOn(master, grab);
     XSync(display_, False);
     granted = granted && notedErrors == 0;
     // Nothing of a refused claim stays behind; ungrabbing what another
@@ -272,16 +267,61 @@ bool X11HotKeys::grab(const Grab& grab)
     return granted;
 }
 
-void X11HotKeys::ungrab(const Grab& grab)
+bool X11HotKeys::grabOn(int master, const Grab& grab)
 {
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_KeyPress);
+    XIEventMask mask{master, sizeof bits, bits};
+    bool granted = true;
     for (const xcb_keycode_t keycode : grab.keycodes) {
         std::vector<XIGrabModifiers> modifiers;
-        for (const std::uint16_t lockState : grab.lockStates) {
-            XUngrabKey(display_, keycode, grab.state | lockState, grab.root);
+        for (const std::uint16_t lockState : grab.lockStates)
             modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
-        }
-        XIUngrabKeycode(display_, XIAllMasterDevices, keycode, grab.root, static_cast<int>(modifiers.size()),
-                        modifiers.data());
+        // The answer counts the combinations another client holds.
+        if (XIGrabKeycode(display_, master, keycode, grab.root, GrabModeSync, GrabModeAsync, False, &mask,
+                          static_cast<int>(modifiers.size()), modifiers.data()) != 0)
+            granted = false;
+    }
+    return granted;
+}
+
+std::vector<int> X11HotKeys::masterKeyboards()
+{
+    std::vector<int> masters;
+    int count = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(display_, XIAllMasterDevices, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (devices[i].use == XIMasterKeyboard) masters.push_back(devices[i].deviceid);
+        XIFreeDeviceInfo(devices);
+    }
+    return masters;
+}
+
+void X11HotKeys::hierarchyChanged(int flags)
+{
+    // A device id freed by an unplugged device may come back with another
+    // name.
+    deviceNames_.clear();
+    if ((flags & (XIMasterAdded | XIMasterRemoved)) == 0) return;
+    const std::vector<int> masters = masterKeyboards();
+    for (const int master : masters)
+        if (std::find(masters_.begin(), masters_.end(), master) == masters_.end())
+            for (const Grab& grab : grabs_) grabOn(master, grab);
+    masters_ = masters;
+    XSync(display_, False);
+}
+
+void X11HotKeys::ungrab(const Grab& grab)
+{
+    std::vector<XIGrabModifiers> modifiers;
+    for (const std::uint16_t lockState : grab.lockStates)
+        modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
+    for (const xcb_keycode_t keycode : grab.keycodes) {
+        for (const std::uint16_t lockState : grab.lockStates)
+            XUngrabKey(display_, keycode, grab.state | lockState, grab.root);
+        for (const int master : masters_)
+            XIUngrabKeycode(display_, master, keycode, grab.root, static_cast<int>(modifiers.size()),
+                            modifiers.data());
     }
     XSync(display_, False);
 }
@@ -381,9 +421,7 @@ void X11HotKeys::handle(XEvent& event)
         break;
     }
     case XI_HierarchyChanged:
-        // A device id freed by an unplugged device may come back with
-        // another name.
-        deviceNames_.clear();
+        hierarchyChanged(static_cast<const XIHierarchyEvent*>(cookie.data)->flags);
         break;
     default:
         break;
@@ -408,13 +446,15 @@ void X11HotKeys::pressed(const XIDeviceEvent& press)
     const bool typed = claimed && isTypedData(press.sourceid, deviceName(press.sourceid), time, repeat, history_);
     history_.note(press.sourceid, time, repeat);
 
+    // Posted before the keyboard moves on, so the feedback of a press is on
+    // its way before any later key reaches anyone.
+    if (claimed && !typed) hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
     // The keyboard waits for this answer. Typed data is replayed as if no
     // grab were there, so it reaches the focused window in its place among
     // the keys around it; the operator's press is kept, and so is whatever
     // else arrives while the grab it started lasts (the key's repeats).
     XIAllowEvents(display_, press.deviceid, typed ? XIReplayDevice : XIAsyncDevice, CurrentTime);
     XFlush(display_);
-    if (claimed && !typed) hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
 }
 
 // The backend of the running application, made at its first use; none

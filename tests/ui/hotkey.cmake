@@ -42,3 +42,14 @@ if(quobix_hotkey_backend_of_build STREQUAL "x11")
   add_test(NAME hotkey_x11_test COMMAND hotkey_x11_test)
   set_tests_properties(hotkey_x11_test PROPERTIES TIMEOUT 60)
 endif()
+
+# Typed data and the operator's presses on more than one keyboard, under an
+# Xvfb of the test's own, with the focus in a recording window.
+if(quobix_hotkey_backend_of_build STREQUAL "x11")
+  add_executable(hotkey_keyboards_test hotkey_keyboards_test.cpp)
+  target_link_libraries(hotkey_keyboards_test PRIVATE quobix_hotkey quobix_hotkey_xdrivers quobix_core
+    Qt6::Widgets Qt6::Test)
+  quobix_strict(hotkey_keyboards_test)
+  add_test(NAME hotkey_keyboards_test COMMAND hotkey_keyboards_test)
+  set_tests_properties(hotkey_keyboards_test PROPERTIES TIMEOUT 120)
+endif()
