@@ -276,10 +276,14 @@ void HotKeyKeyboardsTest::keysTypedRightAfterASpaceArriveWhileTheProgramIsBusy()
         arrived = window_.lastArrival();
         arrival = arrived - start;
     });
+    const auto loadStart = Clock::now();
     loading = true;
     const Bytes bytes = readFile(Text(path.string()));
     const auto loaded = Clock::now();
     typist.join();
+    qInfo("keys after the space arrived in %lld us, while a load took %lld ms",
+          static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(arrival).count()),
+          static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(loaded - loadStart).count()));
 
     QCOMPARE(static_cast<long long>(bytes.size()), 1'500'000'000LL);
     QCOMPARE(QString::fromStdString(received), QStringLiteral("XY"));
