@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -101,6 +102,7 @@ public:
 
 private:
     xcb_window_t rootFor(QWidget* ownerWindow) const;
+    void noteUserTime();
 
     // Runs work on the grab thread and waits for it.
     void call(const std::function<void()>& work);
@@ -118,6 +120,7 @@ private:
     const std::string& deviceName(int device);
 
     xcb_connection_t* qtConnection_;
+    xcb_atom_t pressTimeAtom_ = XCB_ATOM_NONE;
     Display* display_;
     int xiOpcode_ = 0;
     int wakeFds_[2] = {-1, -1};
@@ -143,6 +146,10 @@ X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject
     int event = 0;
     int error = 0;
     XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error);
+    constexpr char pressTimeName[] = "_HOT_KEY_PRESS_TIME";
+    const XcbReply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        qtConnection_, xcb_intern_atom(qtConnection_, 0, sizeof pressTimeName - 1, pressTimeName), nullptr)};
+    if (atom) pressTimeAtom_ = atom->atom;
     previousHandler = XSetErrorHandler(noteError);
     noted = display_;
 
@@ -191,6 +198,24 @@ xcb_window_t X11HotKeys::rootFor(QWidget* ownerWindow) const
         if (tree) return tree->root;
     }
     return xcb_setup_roots_iterator(xcb_get_setup(qtConnection_)).data->root;
+}
+
+void X11HotKeys::noteUserTime()
+{
+    // Qt stamps its requests that need the user's latest action (giving
+    // the focus to a window) with the time of the last event it saw. The
+    // operator's presses are such actions but reach another connection, so
+    // a property change on one of Qt's windows, which Qt reads the time
+    // from, brings Qt's time forward; otherwise X ignores a focus change
+    // the program asks for after them.
+    if (pressTimeAtom_ == XCB_ATOM_NONE) return;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle()) continue;
+        xcb_change_property(qtConnection_, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                            pressTimeAtom_, XCB_ATOM_INTEGER, 32, 0, nullptr);
+        xcb_flush(qtConnection_);
+        return;
+    }
 }
 
 void X11HotKeys::wake()
@@ -448,7 +473,10 @@ void X11HotKeys::pressed(const XIDeviceEvent& press)
 
     // Posted before the keyboard moves on, so the feedback of a press is on
     // its way before any later key reaches anyone.
-    if (claimed && !typed) hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
+    if (claimed && !typed) {
+        QMetaObject::invokeMethod(this, [this] { noteUserTime(); }, Qt::QueuedConnection);
+        hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
+    }
     // The keyboard waits for this answer. Typed data is replayed as if no
     // grab were there, so it reaches the focused window in its place among
     // the keys around it; the operator's press is kept, and so is whatever
