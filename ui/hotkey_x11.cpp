@@ -429,6 +429,22 @@ const std::string& X11HotKeys::deviceName(int device)
 
 void X11HotKeys::handle(XEvent& event)
 {
+    if (event.type == KeyPress) {
+        // The core grab caught it: a keyboard added a moment ago that has
+        // no grab of its own yet. Nothing can be replayed from there, so the
+        // press is the operator's.
+        const XKeyEvent& press = event.xkey;
+        for (const Grab& grab : grabs_) {
+            if (press.root != grab.root ||
+                stateWithoutLocks(static_cast<std::uint16_t>(press.state), grab.locks) != grab.state)
+                continue;
+            if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press.keycode) == grab.keycodes.end()) continue;
+            QMetaObject::invokeMethod(this, [this] { noteUserTime(); }, Qt::QueuedConnection);
+            hotkeys::pressed(grab.modifierCode, grab.keyCode);
+            break;
+        }
+        return;
+    }
     XGenericEventCookie& cookie = event.xcookie;
     if (cookie.type != GenericEvent || cookie.extension != xiOpcode_ || !XGetEventData(display_, &cookie)) return;
     switch (cookie.evtype) {

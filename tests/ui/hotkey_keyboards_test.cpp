@@ -62,7 +62,10 @@ private:
     // What the recording window got, after an unclaimed sentinel key typed
     // last: every key before it has arrived or never will.
     std::string receivedBeforeSentinel(int device);
+    // The XTEST keyboard of a master, added if need be; 0 when it cannot be
+    // had or the facility does not cover it within a few seconds.
     int masterKeyboard(const QString& master);
+    bool coveredSoon(int device);
 
     XInputDriver driver_;
     RecordingWindow window_;
@@ -74,10 +77,30 @@ private:
 int HotKeyKeyboardsTest::masterKeyboard(const QString& master)
 {
     const std::string name = master.toStdString();
-    if (name != "Virtual core" && !driver_.addMaster(name)) return 0;
+    const bool added = name != "Virtual core" && driver_.deviceId(name + " keyboard") == 0;
+    if (added && !driver_.addMaster(name)) return 0;
     // A new master has a focus of its own.
     if (!driver_.focusAll(window_.window())) return 0;
-    return driver_.xtestKeyboard(name);
+    const int device = driver_.xtestKeyboard(name);
+    return added && !coveredSoon(device) ? 0 : device;
+}
+
+bool HotKeyKeyboardsTest::coveredSoon(int device)
+{
+    // The facility grabs the keys on a new keyboard once X has told it of
+    // the keyboard. Until then a quick "a " loses its space to a step; once
+    // it is covered the space arrives.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(apart);
+        window_.clear();
+        if (!driver_.type(device, "a ", scannerGap)) return false;
+        const bool arrived = window_.waitFor("a ", 500ms) == "a ";
+        // The feedback of a probe that stepped is not the test's.
+        QTest::qWait(50);
+        window_.clear();
+        if (arrived) return true;
+    }
+    return false;
 }
 
 void HotKeyKeyboardsTest::waitForRawPresses(int count)
