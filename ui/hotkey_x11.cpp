@@ -155,8 +155,8 @@ X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject
 
     // Every key press of every keyboard, raw (before any grab and before
     // the focus is looked at), tells the typed-data rule when each device
-    // last pressed a key; the hierarchy events say when device names may
-    // have changed.
+    // last pressed a key; the hierarchy events tell of keyboards added (to
+    // be grabbed too) and of device names that may have changed.
     unsigned char rawBits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(rawBits, XI_RawKeyPress);
     unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -257,8 +257,9 @@ void X11HotKeys::run()
             XNextEvent(display_, &event);
             handle(event);
         }
+        // Without a pipe to wake it, the thread looks for work now and then.
         pollfd ready[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (poll(ready, 2, -1) < 0) continue;
+        if (poll(ready, 2, wakeFds_[0] >= 0 ? -1 : 10) < 0) continue;
         if (ready[1].revents & POLLIN) {
             char bytes[64];
             static_cast<void>(read(wakeFds_[0], bytes, sizeof bytes));
