@@ -6,7 +6,7 @@ quobix_packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
-  libx11-dev libxcb1-dev libxcb-keysyms1-dev
+  libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick
   openbox xfwm4 xfconf metacity dbus-daemon dbus-bin x11-xserver-utils zbar-tools zxing-cpp-tools
   fonts-wqy-microhei

@@ -8,6 +8,9 @@ class FeedbackLabel;
 // System-wide hot keys. Each press of a claimed key, whatever program has the
 // keyboard focus, raises feedback(id, 0) of the facility's target label once,
 // on the user-interface thread; the focused program does not get the key.
+// Where the backend can tell them apart (X11), presses that are data typed
+// by a device, a barcode scanner's spaces, are no hot key presses: they go
+// on to the focused program in their place and raise nothing.
 //
 // Key codes are virtual-key codes: 32 Space, 8 Backspace, 9 Tab, 13 Enter,
 // 27 Escape, 33-40 the page, end, home and arrow keys, 45 Insert, 46 Delete,

@@ -105,6 +105,9 @@ def press(frame, button):
 
 
 def key(name):
+    # At a hand's pace: a press that follows the keyboard's previous one
+    # within 50 ms is taken for a scanner's typing and passes through.
+    time.sleep(0.1)
     subprocess.run(["xdotool", "key", name], check=True)
 
 

@@ -122,7 +122,7 @@ done
 $started || fail "start did not show AB"
 xdotool key space
 waitLong decodesTo "$batch" "${batchCanvas[@]}" "CD" || fail "Space did not show CD"
-xdotool key space space
+xdotool key --delay 120 space space
 waitLong hasWindow "^信息：$" || fail "no box at the end of the file"
 timeout 20 xdotool windowfocus --sync "$(visible "^信息：$")" key Return 2>/dev/null || true
 waitLong eval '! hasWindow "^信息：$"' || fail "the box did not close"

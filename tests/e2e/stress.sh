@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Stress of the batch window: rounds of 2,000 Space and Backspace presses,
-# sent as fast as xdotool can, over a 1,000-line file. Every round walks to
-# line 1, rattles at that end, runs to line 1000, rattles there and comes
-# most of the way back, so both ends are reached several times per round and
-# every press at an end opens a "没有了" box. Presses sent while a box is open
-# are handled inside that box's loop (and may open boxes of their own); the
-# line a step shows depends only on the order of the presses, so a plain
-# count of the presses gives the line the program must end on and the number
-# of boxes it must open.
+# 200 a second from twelve keyboards taking turns, over a 1,000-line file.
+# Every round walks to line 1, rattles at that end, runs to line 1000,
+# rattles there and comes most of the way back, so both ends are reached
+# several times per round and every press at an end opens a "没有了" box.
+# Presses sent while a box is open are handled inside that box's loop (and
+# may open boxes of their own); the line a step shows depends only on the
+# order of the presses, so a plain count of the presses gives the line the
+# program must end on and the number of boxes it must open.
 #
 # Checked: the program is alive at the end, the canvas shows the expected
 # line, exactly one box per press at an end, and the resident size after a
@@ -69,10 +69,12 @@ canvasText() { decode_region "$batch" "${canvas[@]}" 2>/dev/null || true; }
 
 rss() { awk '/^VmRSS:/{print $2}' "/proc/$pid/status"; }
 
+# Twelve keyboards taking turns 5 ms apart: 200 presses a second, each
+# keyboard pressing every 60 ms, slower than a device typing.
 sendKeys() {
   local from
   for ((from = 0; from < ${#keys[@]}; from += 250)); do
-    xdotool key --delay 0 "${keys[@]:from:250}"
+    "$QUOBIX_PRESS_KEYS" 12 5 "${keys[@]:from:250}" || fail "press_keys failed"
   done
 }
 

@@ -1,12 +1,13 @@
 // The hot key facility on a real X server (an Xvfb of the test's own). Keys
-// are pressed with xdotool while the keyboard focus is in another X client,
-// the focus client, which reports what it gets typed.
+// are pressed with xdotool, at the pace of a hand, while the keyboard focus
+// is in another X client, the focus client, which reports what it gets
+// typed.
 
+#include "hotkey_xinput.h"
 #include "hotkey_xvfb.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -34,21 +35,6 @@ constexpr int keyF11 = 0x7a;
 constexpr int keyF12 = 0x7b;
 constexpr int keyA = 'A';
 
-// Counts the presses X delivers to this program for its root window: those
-// are the grabbed ones. Installed after the facility's own filter, so it is
-// asked first and sees every press before the facility takes it.
-class RootKeyPresses : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) == XCB_KEY_PRESS) ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 xcb_connection_t* connection()
 {
     return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -73,6 +59,10 @@ xcb_window_t focusedWindow()
         xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr), std::free};
     return reply ? reply->focus : 0;
 }
+
+// A hand presses keys well over 50 ms apart; quicker presses would be a
+// device typing, whose claimed keys go on to the focused program.
+const QStringList handPace{QStringLiteral("--delay"), QStringLiteral("120")};
 
 bool xdotool(const QStringList& arguments)
 {
@@ -192,8 +182,11 @@ private:
     // many grabbed presses arrived.
     int press(const QStringList& keys, int grabbed);
     bool grabber(const QString& command, const QString& answer);
+    // Counts the feedback of label in feedbackCount_.
+    void track(FeedbackLabel* label);
 
-    RootKeyPresses rootPresses_;
+    XInputDriver driver_;
+    int feedbackCount_ = 0;
     FocusClient focusClient_;
     LineClient grabClient_;
     QList<int> ids_;
@@ -209,13 +202,25 @@ int HotKeyX11Test::claim(FeedbackLabel* label, int modifierCode, int keyCode)
 
 int HotKeyX11Test::press(const QStringList& keys, int grabbed)
 {
-    const int before = rootPresses_.count;
-    if (!xdotool(QStringList{QStringLiteral("key")} + keys)) return -1;
-    // On a timeout the short count tells the caller.
-    static_cast<void>(QTest::qWaitFor([&] { return rootPresses_.count - before >= grabbed; }, waitMs));
-    // The facility posts the feedback of a press; deliver what it posted.
+    // Every key of a chord ("ctrl+F12") is a press of its own.
+    int presses = 0;
+    for (const QString& key : keys) presses += static_cast<int>(key.count(u'+')) + 1;
+    const int rawBefore = driver_.rawPresses();
+    const int before = feedbackCount_;
+    if (!xdotool(QStringList{QStringLiteral("key")} + handPace + keys)) return -1;
+    // Once the server has taken in every press, the facility has answered
+    // each claimed one (the keyboard waits for that) and posted its
+    // feedback; deliver what it posted. On a timeout the short count tells
+    // the caller.
+    static_cast<void>(QTest::qWaitFor([&] { return driver_.rawPresses() - rawBefore >= presses; }, waitMs));
     QCoreApplication::sendPostedEvents();
-    return rootPresses_.count - before;
+    static_cast<void>(QTest::qWaitFor([&] { return feedbackCount_ - before >= grabbed; }, grabbed > 0 ? waitMs : 0));
+    return feedbackCount_ - before;
+}
+
+void HotKeyX11Test::track(FeedbackLabel* label)
+{
+    connect(label, &FeedbackLabel::feedback, this, [this] { ++feedbackCount_; });
 }
 
 bool HotKeyX11Test::grabber(const QString& command, const QString& answer)
@@ -228,6 +233,8 @@ bool HotKeyX11Test::grabber(const QString& command, const QString& answer)
 void HotKeyX11Test::initTestCase()
 {
     QVERIFY(hotKeysSupported());
+    QVERIFY(driver_.ready());
+    track(&label_);
 
     QVERIFY(focusClient_.start(QStringLiteral(QUOBIX_FOCUS_CLIENT)));
     const QString announced = focusClient_.readLine();
@@ -235,12 +242,9 @@ void HotKeyX11Test::initTestCase()
     focusClient_.window = announced.mid(7).toUInt();
     QVERIFY(grabClient_.start(QStringLiteral(QUOBIX_GRAB_CLIENT)));
 
-    // The facility installs its event filter at its first use; the counter
-    // goes in after it so that it sees every press first.
     const int id = registerHotKey(nullptr, &label_, 0, keyF9);
     QVERIFY(id != 0);
     releaseHotKey(id);
-    qApp->installNativeEventFilter(&rootPresses_);
 }
 
 void HotKeyX11Test::init()
@@ -259,7 +263,6 @@ void HotKeyX11Test::cleanup()
 
 void HotKeyX11Test::cleanupTestCase()
 {
-    qApp->removeNativeEventFilter(&rootPresses_);
     grabClient_.stop();
     focusClient_.stop();
 }
@@ -366,6 +369,7 @@ void HotKeyX11Test::modifiersMustMatch()
 void HotKeyX11Test::secondClaimOfAHeldKeyIsRefused()
 {
     FeedbackLabel second;
+    track(&second);
     QSignalSpy firstSpy(&label_, &FeedbackLabel::feedback);
     QSignalSpy secondSpy(&second, &FeedbackLabel::feedback);
     const int space = claim(&label_, 0, keySpace);
@@ -464,19 +468,23 @@ void HotKeyX11Test::autoRepeatRaisesFeedbackForEveryRepeat()
     QVERIFY(f12 != 0);
 
     // Held past the server's repeat delay: X sends a press for every repeat.
-    const int before = rootPresses_.count;
+    const QString before = focusClient_.text();
+    const int feedbackBefore = feedbackCount_;
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("space")}));
     const auto up = qScopeGuard([] { xdotool({QStringLiteral("keyup"), QStringLiteral("space")}); });
-    QVERIFY(QTest::qWaitFor([&] { return rootPresses_.count - before >= 3; }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return feedbackCount_ - feedbackBefore >= 3; }, waitMs));
     QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("space")}));
     // F12 comes after the last repeat, so once it is in every repeat is.
     QVERIFY(press({QStringLiteral("F12")}, 1) >= 1);
     QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().first() == f12, waitMs);
 
     Feedback expected;
-    for (int i = 1; i < rootPresses_.count - before; ++i) expected.append({space, 0});
+    for (int i = 1; i < feedbackCount_ - feedbackBefore; ++i) expected.append({space, 0});
     expected.append({f12, 0});
     QCOMPARE(received(spy), expected);
+    // Not one of the repeats reached the focused client.
+    QCOMPARE(press({QStringLiteral("x")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + u'x', waitMs);
 }
 
 void HotKeyX11Test::pressesArriveWhileAModalMessageBoxIsOpen()
@@ -512,10 +520,14 @@ void HotKeyX11Test::pressesArriveWhileAModalMessageBoxIsOpen()
 void HotKeyX11Test::destroyedTargetIsSkipped()
 {
     QPointer<FeedbackLabel> first = new FeedbackLabel;
+    track(first);
     const int space = claim(first, 0, keySpace);
     QVERIFY(space != 0);
     delete first;
-    QCOMPARE(press({QStringLiteral("space")}, 1), 1);
+    // The press is taken, and raises nothing anywhere.
+    const QString before = focusClient_.text();
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("x")}, 0), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + u'x', waitMs);
 
     // The next registration makes its label the target again.
     QSignalSpy spy(&label_, &FeedbackLabel::feedback);

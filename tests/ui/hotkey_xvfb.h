@@ -6,7 +6,9 @@
 // An Xvfb server of the test's own, on a display number the server picks
 // itself, so that tests running side by side never share one. It is started
 // before the QApplication, which then connects to it, and stopped after.
-// The server dies with the test process, also when the test crashes.
+// The server dies with the test process, also when the test crashes. It
+// runs with -noreset, so masters added to it outlive the clients that come
+// and go.
 class XvfbServer {
 public:
     XvfbServer();

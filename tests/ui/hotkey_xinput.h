@@ -1,0 +1,92 @@
+#pragma once
+
+// X Input 2 drivers for the hot key tests and benchmarks, each on an Xlib
+// connection of its own: more master keyboards than the core one, keys
+// typed on a chosen device through XTEST, and a window of another client
+// that records what it is typed.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+using XDisplay = _XDisplay;
+
+// Keyboards and keys of the X server named by DISPLAY.
+class XInputDriver {
+public:
+    XInputDriver();
+    ~XInputDriver();
+    XInputDriver(const XInputDriver&) = delete;
+    XInputDriver& operator=(const XInputDriver&) = delete;
+
+    // False when there is no X server or it lacks X Input 2.2 or XTEST.
+    bool ready() const { return display_ != nullptr; }
+
+    // Adds a master pointer and keyboard pair called name (its keyboard
+    // types through "<name> XTEST keyboard"); true once the server lists it.
+    // The server drops added masters when its last client goes, unless it
+    // runs with -noreset.
+    bool addMaster(const std::string& name);
+
+    // The id of the device with exactly this name, 0 when there is none.
+    int deviceId(const std::string& name);
+
+    // The XTEST keyboard that types for a master: "Virtual core" for the
+    // core keyboard, or the name given to addMaster.
+    int xtestKeyboard(const std::string& master) { return deviceId(master + " XTEST keyboard"); }
+
+    // Presses or releases the key of keysym (X's name of it, "space",
+    // "BackSpace", "a") on an XTEST keyboard, and sends the request at once.
+    bool key(int device, const std::string& keysym, bool down);
+
+    // Types text on an XTEST keyboard, each character a press and release,
+    // upper case with Shift, '\n' as Return and '\b' as BackSpace, with gap
+    // between one character's press and the next one's.
+    bool type(int device, const std::string& text, std::chrono::milliseconds gap);
+
+    // Gives the focus of every master keyboard to window.
+    bool focusAll(unsigned long window);
+
+    // Key presses the server has taken in from every keyboard since this
+    // driver started, as X Input 2 raw events report them (a grab hides
+    // none of them; the auto-repeats of a held key are not among them).
+    int rawPresses();
+
+private:
+    XDisplay* display_ = nullptr;
+    int opcode_ = 0;
+    int rawPresses_ = 0;
+};
+
+// A plain X window of a client of its own that records the characters it is
+// typed, each with the moment it arrived.
+class RecordingWindow {
+public:
+    RecordingWindow();
+    ~RecordingWindow();
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    // The window once it is on the screen, 0 when it could not be shown.
+    unsigned long window() const { return window_; }
+
+    // Reads what has arrived until the text received so far ends with
+    // expected or timeout has passed; returns the whole text received
+    // ('\n' for Return, '\b' for BackSpace).
+    std::string waitFor(const std::string& expected, std::chrono::milliseconds timeout);
+
+    // When the last character arrived.
+    std::chrono::steady_clock::time_point lastArrival() const { return lastArrival_; }
+
+    // Forgets what has been received.
+    void clear() { received_.clear(); }
+
+private:
+    void readEvents();
+
+    XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
+    std::string received_;
+    std::chrono::steady_clock::time_point lastArrival_;
+};
