@@ -78,6 +78,14 @@ void installFatalErrorBox()
     setFatalErrorHandler(showFatalError);
 }
 
+void startProgramState()
+{
+    initGlobals();
+    static const bool releasedAtExit = std::atexit(releaseGlobals) == 0;
+    (void)releasedAtExit;
+    loadSymbolTable();
+}
+
 int runProgram(int argc, char* argv[])
 {
     prepareEnvironment();
@@ -85,9 +93,7 @@ int runProgram(int argc, char* argv[])
     prepareApplication(application);
     installFatalErrorBox();
 
-    initGlobals();
-    std::atexit(releaseGlobals);
-    loadSymbolTable();
+    startProgramState();
 
     MainWindow* window = nullptr;
     try {

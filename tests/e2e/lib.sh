@@ -2,6 +2,8 @@
 # (with_xvfb.sh starts one on a free display); these helpers drive real windows.
 # Needs: QUOBIX_PROGRAM (the program), QUOBIX_DECODE (decode_barcode).
 set -euo pipefail
+# start_xvfb: the X server of a test's own.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -83,35 +85,6 @@ darkest_in() {
   set -- "$1" "$2" "$3" "$4" "$5" $origin
   import -window root png:- | convert - -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" +repage \
     -colorspace gray -format '%[fx:round(minima.r*255)]' info:
-}
-
-# start_xvfb LOGFILE: starts an Xvfb of its own (1024 x 768, 24 bits) on a
-# free display number, exports DISPLAY and sets xvfb_pid; the caller kills
-# it. -displayfd lets Xvfb pick the number and report it once it accepts
-# clients. Two servers started at the same moment can still trip over one
-# number, so the display is asked to answer before it is used, and a server
-# that does not is replaced.
-start_xvfb() {
-  local log=$1 numberFile attempt
-  numberFile=$(mktemp)
-  for attempt in 1 2 3; do
-    : >"$numberFile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" 2>"$log" &
-    xvfb_pid=$!
-    if retry_for 10 test -s "$numberFile" &&
-      DISPLAY=":$(head -1 "$numberFile")" retry_for 5 xdpyinfo; then
-      export DISPLAY=":$(head -1 "$numberFile")"
-      unset WAYLAND_DISPLAY
-      rm -f "$numberFile"
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  done
-  rm -f "$numberFile"
-  xvfb_pid=""
-  cat "$log" >&2
-  fail "Xvfb did not start"
 }
 
 # make_work_dir: a scratch folder in $work, removed on exit, when the program

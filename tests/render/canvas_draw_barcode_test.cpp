@@ -10,6 +10,7 @@
 #include "render/messages.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/recording_surface.h"
 
 #include <QTest>
 
@@ -55,42 +56,45 @@ QImage refusalImage(int width, int height, const std::vector<Text>& messages)
     return reference->image();
 }
 
-// Every call drawBarcode makes on its canvas, in order.
-struct RecordingCanvas {
-    int width() const
-    {
-        calls.push_back("width");
-        return canvasWidth;
-    }
-    int height() const
-    {
-        calls.push_back("height");
-        return canvasHeight;
-    }
-    void setBrushColor(Rgb color)
-    {
-        calls.push_back(color == black ? "brush black" : "brush other");
-    }
-    void drawRectangle(int left, int top, int right, int bottom)
-    {
-        calls.push_back("draw " + corners(left, top, right, bottom));
-    }
-    void fillRectangle(int left, int top, int right, int bottom)
-    {
-        calls.push_back("fill " + corners(left, top, right, bottom));
-    }
-    void writeLine(const Text& text) { calls.push_back("write " + text); }
+using test_support::RecordingSurface;
+using test_support::SurfaceCall;
 
-    static std::string corners(int left, int top, int right, int bottom)
-    {
-        return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
-               std::to_string(bottom);
-    }
+std::string corners(int left, int top, int right, int bottom)
+{
+    return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+           std::to_string(bottom);
+}
 
-    int canvasWidth = 328;
-    int canvasHeight = 80;
-    mutable std::vector<std::string> calls;
-};
+// Every call drawBarcode made on a recording surface, in order, one line
+// each.
+std::vector<std::string> callsOn(const RecordingSurface& canvas)
+{
+    std::vector<std::string> calls;
+    for (const SurfaceCall& call : canvas.calls) {
+        const test_support::Rectangle& r = call.rectangle;
+        switch (call.kind) {
+        case SurfaceCall::width:
+            calls.push_back("width");
+            break;
+        case SurfaceCall::height:
+            calls.push_back("height");
+            break;
+        case SurfaceCall::brush:
+            calls.push_back(call.color == black ? "brush black" : "brush other");
+            break;
+        case SurfaceCall::draw:
+            calls.push_back("draw " + corners(r.left, r.top, r.right, r.bottom));
+            break;
+        case SurfaceCall::fill:
+            calls.push_back("fill " + corners(r.left, r.top, r.right, r.bottom));
+            break;
+        case SurfaceCall::write:
+            calls.push_back("write " + call.text);
+            break;
+        }
+    }
+    return calls;
+}
 
 }  // namespace
 
@@ -170,7 +174,7 @@ void DrawBarcodeTest::paintsOnePairOfRectanglesPerBarModule()
     // Bars are never merged: every bar module is its own drawRectangle and
     // fillRectangle of the same block, left to right, after the brush has
     // been made black.
-    RecordingCanvas canvas;
+    RecordingSurface canvas(328, 80);
     Text text = "AB";
     QVERIFY(drawBarcode(canvas, text, codeSetB));
 
@@ -178,12 +182,12 @@ void DrawBarcodeTest::paintsOnePairOfRectanglesPerBarModule()
     std::vector<std::string> expected = {"width", "height", "brush black"};
     for (std::size_t j = 0; j < modules.size(); ++j) {
         if (modules[j] != 'b') continue;
-        const std::string block = RecordingCanvas::corners(5 * static_cast<int>(j), 0, 5 * static_cast<int>(j) + 5, 80);
+        const std::string block = corners(5 * static_cast<int>(j), 0, 5 * static_cast<int>(j) + 5, 80);
         expected.push_back("draw " + block);
         expected.push_back("fill " + block);
     }
     QCOMPARE(expected.size(), std::size_t(3 + 2 * 28));
-    QCOMPARE(joined(canvas.calls), joined(expected));
+    QCOMPARE(joined(callsOn(canvas)), joined(expected));
 }
 
 void DrawBarcodeTest::fullWidthLettersDrawWhatTheirFoldingDraws()
@@ -419,15 +423,15 @@ void DrawBarcodeTest::refusalsTouchNoCanvasPropertyBeforeTheWidthCheck()
 {
     // The text checks read nothing of the canvas and change nothing but
     // what writeLine writes; the width check comes after the brush.
-    RecordingCanvas canvas;
+    RecordingSurface canvas(328, 80);
     Text text = "abc";
     QVERIFY(!drawBarcode(canvas, text, codeSetA));
-    QCOMPARE(joined(canvas.calls), joined({"write " + Text(messages::outsideSetA)}));
+    QCOMPARE(joined(callsOn(canvas)), joined({"write " + Text(messages::outsideSetA)}));
 
     canvas.calls.clear();
     text = Text(27, 'A');
     QVERIFY(!drawBarcode(canvas, text, codeSetA));
-    QCOMPARE(joined(canvas.calls),
+    QCOMPARE(joined(callsOn(canvas)),
              joined({"width", "height", "brush black", "write " + Text(messages::canvasTooNarrow)}));
 }
 

@@ -107,8 +107,7 @@ class BatchFilesTest : public QObject {
 private slots:
     void init()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
     }
 
     void strangeFile_data()

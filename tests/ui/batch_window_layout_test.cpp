@@ -44,8 +44,7 @@ class BatchLayoutTest : public QObject {
 private slots:
     void init()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
     }
 
     void window()

@@ -60,8 +60,7 @@ class BatchLifecycleTest : public QObject {
 private slots:
     void init()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
     }
 
     // Each path load gives the old claims back before claiming again, so the

@@ -313,8 +313,7 @@ class BatchNavigationTest : public QObject {
 private slots:
     void init()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
     }
 
     void scenario_data()

@@ -2,7 +2,7 @@
 // are pressed with xdotool while the keyboard focus is in another X client,
 // the focus client, which reports what it gets typed.
 
-#include "hotkey_xvfb.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 

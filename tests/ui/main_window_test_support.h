@@ -8,8 +8,8 @@
 #include "render/draw_barcode.h"
 #include "ui/globals.h"
 #include "symbology/symbol_table.h"
-#include "ui/startup.h"
 #include "tests/support/image_checks.h"
+#include "tests/support/program_start.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,14 +25,7 @@
 
 namespace main_window_test {
 
-// What runProgram does before it creates the main window.
-inline void startLikeTheProgram()
-{
-    prepareApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
-    initGlobals();
-    loadSymbolTable();
-}
-
+using test_support::startLikeTheProgram;
 using image_checks::bytes;
 using image_checks::filledLike;
 using image_checks::firstDifference;
