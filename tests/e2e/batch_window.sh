@@ -41,8 +41,8 @@ clientChanges() { grep '^text:' "$work/client.log" || true; }
 
 # An enabled button draws its caption black, a disabled one grey; the inner
 # rectangle leaves out the border.
-startEnabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) < 64)); }
-startDisabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) >= 64)); }
+startEnabled() { (($(darkest_in "$batch" "${startButtonArea[@]}") < 64)); }
+startDisabled() { (($(darkest_in "$batch" "${startButtonArea[@]}") >= 64)); }
 
 # expectLine LINE WHAT: the canvas decodes to LINE within 5 s.
 expectLine() {

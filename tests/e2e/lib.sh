@@ -16,6 +16,7 @@ batchButton=(306 180)         # 按钮1 "批量条码" of the main window
 batchCanvas=(16 24 408 112)   # 画板1 of the batch window
 chooseButton=(84 297)         # 按钮1 "选择文件" of the batch window
 startButton=(356 297)         # 按钮3 "确定开始" of the batch window
+startButtonArea=(308 281 96 32)  # inside 按钮3, border left out: caption black when enabled
 
 # type_into_main_window ID TEXT: clicks into the edit box of the main window
 # and types TEXT; every change redraws the canvas above it.
@@ -85,6 +86,45 @@ darkest_in() {
   set -- "$1" "$2" "$3" "$4" "$5" $origin
   import -window root png:- | convert - -crop "$4x$5+$(($6 + $2))+$(($7 + $3))" +repage \
     -colorspace gray -format '%[fx:round(minima.r*255)]' info:
+}
+
+# start_program_on_xvfb: an X server of its own (start_xvfb) and the program
+# ($QUOBIX_PROGRAM) on it, for the scripts that drive it outside ctest. Sets
+# work (a scratch folder), pid and window (the main window's id); on exit the
+# program and the server are stopped and $work and every path in
+# cleanup_paths removed.
+start_program_on_xvfb() {
+  work=$(mktemp -d)
+  xvfb_pid="" pid=""
+  trap stop_program_on_xvfb EXIT
+  start_xvfb "$work/xvfb.log"
+  "$QUOBIX_PROGRAM" &
+  pid=$!
+  window=$(wait_for_window 'Vendral')
+}
+
+stop_program_on_xvfb() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work" ${cleanup_paths[@]+"${cleanup_paths[@]}"}
+}
+
+# screenshot_showing ID FILE EXPECTED X Y W H: once the canvas in that client
+# rectangle of the window decodes to EXPECTED (waiting up to 5 s), the
+# window's client area into FILE as a PNG without time stamps, so an
+# unchanged window gives an unchanged file. Without the decoder it waits a
+# second instead. Returns 1, saving nothing, when the canvas never shows it.
+screenshot_showing() {
+  local window=$1 file=$2 expected=$3
+  shift 3
+  canvasShows() { [ "$(decode_region "$window" "$@" 2>/dev/null)" = "$expected" ]; }
+  if [ -x "$QUOBIX_DECODE" ]; then
+    retry_for 5 canvasShows "$@" || return 1
+  else
+    settle 1
+  fi
+  mkdir -p "$(dirname "$file")"
+  import -window "$window" png:- | convert - -strip "$file"
 }
 
 # make_work_dir: a scratch folder in $work, removed on exit, when the program
