@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench, runs every one of them and
-# writes docs/performance.md: each figure beside the yardstick measured in the
+# writes docs/performance.md (the notes beside it, docs/performance-notes.md,
+# are written by hand): each figure beside the yardstick measured in the
 # same run, the ratio, the goal and whether it is met, and the machine it ran
 # on. Needs no display: drawing and start-up run on Qt's offscreen platform;
 # start-up runs a second time on a virtual X server (Xvfb) when it is there.
