@@ -48,11 +48,7 @@ save "$main" "$images/main-window.png" "$typedText" "${mainCanvas[@]}"
 # dialog, then 确定开始 once loading the file has enabled it.
 mkdir -p "$sampleFolder"
 printf '%s\r\n' "${sampleLines[@]}" >"$sampleFile"
-click_at "$main" "${batchButton[@]}"
-batchWindow() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$main" | tail -1 || true; }
-hasBatchWindow() { [ -n "$(batchWindow)" ]; }
-retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
-batch=$(batchWindow)
+batch=$(open_batch_window "$main")
 click_at "$batch" "${chooseButton[@]}"
 wait_for_window '^(Open|打开)$' >/dev/null
 xdotool type --delay 5 "$sampleFile"

@@ -15,7 +15,6 @@
 #include <QStyleFactory>
 #include <QThread>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -24,9 +23,7 @@ namespace {
 void showFatalError(int code, const std::string& message)
 {
     const std::string text = fatalErrorText(code, message);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputs("\r\n", stderr);
-    std::fflush(stderr);
+    writeFatalErrorText(text);
     if (qApp && QThread::currentThread() == qApp->thread()) {
         QMessageBox box(QMessageBox::Critical, fromGbk(messages::errorTitle), fromGbk(text), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);

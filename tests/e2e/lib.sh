@@ -37,6 +37,21 @@ wait_for_window() {
   fail "no window named '$name'"
 }
 
+# other_window MAIN -> the id of a visible window of the program other than
+# the main window MAIN (the batch window), or nothing.
+other_window() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$1" | tail -1 || true; }
+
+# open_batch_window MAIN [SECONDS] -> clicks 批量条码 in the main window MAIN
+# and prints the id of the batch window it opens, waiting up to SECONDS
+# (default 10).
+open_batch_window() {
+  local main=$1
+  click_at "$main" "${batchButton[@]}"
+  has_other_window() { [ -n "$(other_window "$main")" ]; }
+  retry_for "${2:-10}" has_other_window || fail "批量条码 opened no batch window"
+  other_window "$main"
+}
+
 # window_origin ID -> prints "X Y" of the window's client area on the screen.
 window_origin() {
   xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'

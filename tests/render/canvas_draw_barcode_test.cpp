@@ -3,6 +3,7 @@
 // and every drawn barcode read back with zxing-cpp.
 
 #include "canvas_test_support.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include "render/canvas.h"
 #include "render/color.h"
@@ -22,12 +23,7 @@ using namespace canvas_test;
 namespace {
 
 // The four bounds of a call; 0 is an omitted bound.
-struct Bounds {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+using Bounds = test_support::Rectangle;
 
 // What the reader finds on a canvas image, for readable failures.
 QByteArray scanned(const QImage& image, QRgb background)
@@ -103,9 +99,9 @@ Q_DECLARE_METATYPE(Bounds)
 class DrawBarcodeTest : public QObject {
     Q_OBJECT
 
+    test_support::LoadedSymbolTable table_;
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
 
     void workedExample_data();
     void workedExample();
@@ -119,17 +115,6 @@ private slots:
     void twoRefusalsInARowWriteOneBelowTheOther();
     void aRefusalWritesOverWhatTheCanvasShows();
 };
-
-void DrawBarcodeTest::initTestCase()
-{
-    createSymbolTable();
-    loadSymbolTable();
-}
-
-void DrawBarcodeTest::cleanupTestCase()
-{
-    releaseSymbolTable();
-}
 
 void DrawBarcodeTest::workedExample_data()
 {

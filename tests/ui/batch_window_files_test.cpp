@@ -105,10 +105,7 @@ class BatchFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startProgramState();
-    }
+    void init() { startProgramState(); }
 
     void strangeFile_data()
     {

@@ -42,10 +42,7 @@ class BatchLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startProgramState();
-    }
+    void init() { startProgramState(); }
 
     void window()
     {

@@ -311,10 +311,7 @@ class BatchNavigationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startProgramState();
-    }
+    void init() { startProgramState(); }
 
     void scenario_data()
     {

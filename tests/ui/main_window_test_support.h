@@ -7,6 +7,7 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "ui/globals.h"
+#include "ui/main_window.h"
 #include "symbology/symbol_table.h"
 #include "tests/support/image_checks.h"
 #include "tests/support/program_start.h"
@@ -17,6 +18,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -33,6 +35,16 @@ using image_checks::hasInk;
 using image_checks::lineHeight;
 using image_checks::scanCode128;
 using image_checks::textOf;
+
+// A main window as start-up shows it, once it is on the screen; null when it
+// never shows.
+inline std::unique_ptr<MainWindow> shownMainWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+    return window;
+}
 
 inline std::unique_ptr<Canvas> clearedCanvas(QSize size)
 {
