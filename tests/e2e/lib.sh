@@ -1,5 +1,6 @@
-# Sourced by the end-to-end tests. Each test runs under its own X server
-# (with_xvfb.sh starts one on a free display); these helpers drive real windows.
+# Sourced by the end-to-end tests, scripts/run.sh and scripts/screenshots.sh.
+# Each test runs under its own X server (with_xvfb.sh starts one on a free
+# display); these helpers drive real windows.
 # Needs: QUOBIX_PROGRAM (the program), QUOBIX_DECODE (decode_barcode).
 set -euo pipefail
 # start_xvfb: the X server of a test's own.
