@@ -10,10 +10,7 @@ namespace {
 // Until the program installs its message box: the report on standard error.
 void writeToStandardError(int code, const std::string& message)
 {
-    const std::string text = fatalErrorText(code, message);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputs("\r\n", stderr);
-    std::fflush(stderr);
+    writeFatalErrorText(fatalErrorText(code, message));
     std::exit(-1);
 }
 
@@ -30,6 +27,13 @@ void fatalError(int code, const std::string& message)
 {
     currentHandler(code, message);
     std::exit(-1);
+}
+
+void writeFatalErrorText(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputs("\r\n", stderr);
+    std::fflush(stderr);
 }
 
 std::string fatalErrorText(int code, const std::string& message)

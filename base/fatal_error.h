@@ -17,6 +17,10 @@ void setFatalErrorHandler(FatalErrorHandler handler);
 // "错误信息：" + message when message is not empty.
 std::string fatalErrorText(int code, const std::string& message);
 
+// Writes a report's text and CR LF to standard error, flushed: where every
+// report goes, whatever else shows it.
+void writeFatalErrorText(const std::string& text);
+
 // "分配 <bytes> 字节内存失败!"
 std::string allocationFailedMessage(std::size_t bytes);
 

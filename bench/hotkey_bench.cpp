@@ -5,7 +5,7 @@
 // user-interface thread. Goal for both: median under 2 ms.
 
 #include "hotkey_xinput.h"
-#include "hotkey_xvfb.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 

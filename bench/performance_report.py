@@ -214,7 +214,7 @@ when each benchmark program started: {loads()}.
 
 {chr(10).join(table)}
 
-{"All goals are met." if not failed else "Goals missed: " + "; ".join(failed) + ". See the notes below."}{xvfb_note}
+{"All goals are met." if not failed else "Goals missed: " + "; ".join(failed) + ". See the notes."}{xvfb_note}
 
 ## Machine
 
@@ -222,38 +222,8 @@ when each benchmark program started: {loads()}.
 |---|---|
 {chr(10).join(f"| {key} | {value} |" for key, value in machine())}
 
-## How each figure is measured
-
-- **Encoding** (`bench/core_bench.cpp`): `encodeModules` on a loaded symbol
-  table, median of 9 repetitions of Google Benchmark's timing loop.
-- **Drawing** (`bench/draw_bench.cpp`): clear the main window's 328 × 80
-  canvas and `drawBarcode` the 26-character text `QUOBIX 7 CODE-128 #42/AZ09`
-  in set A, offscreen platform.
-- **Load and split** (`bench/core_bench.cpp`): a 100 MB file of 5,000,000
-  lines of 18 bytes and CR LF (every 16th line starting with two GBK
-  characters) is written once to a temporary folder; `BM_LoadAndSplit` does
-  what the batch window does with it, `BM_PlainRead` opens, sizes, allocates
-  and reads the same file in one `read` loop. The peak memory is measured in a
-  fresh process: the rise of its resident set (`VmHWM` less `VmRSS` before
-  the load). The page cache holds the file throughout, so neither figure
-  includes the disk.
-- **Start-up** (`bench/startup_bench.cpp`): three probe programs are spawned
-  in rotating rounds (each round starts with the next probe): the program
-  itself (its own `main` and start-up routine, unchanged), a minimal Qt
-  Widgets program showing one empty 364 × 211 window, and, for context, that
-  window with one label of Chinese text. Each probe has
-  `bench/first_paint_probe.cpp` linked in: a `Q_COREAPP_STARTUP_FUNCTION`
-  that installs an application event filter and, after the first paint event
-  of the first top-level widget has been handled (a queued call, so the
-  children's paints and the flush to the window are done), prints the
-  `CLOCK_MONOTONIC` time and ends the process at once (`std::_Exit`), so no
-  teardown adds to it. Start-up is that time less the time just before
-  `posix_spawn`; peak memory is the child's `ru_maxrss` from `wait4`.
-  Figures are medians over the rounds (peak memory: the largest); two warm-up
-  starts of each probe are not counted. The shipped program has no switch or
-  hook of its own. The offscreen run sets `QT_QPA_PLATFORM=offscreen` for all
-  probes; the Xvfb run (a server of its own, no window manager) leaves it
-  unset, so Qt uses xcb.
+How each figure is measured, what the counters below mean and what the
+figures are made of: [notes on the performance report](performance-notes.md).
 
 ## Detail
 
@@ -263,70 +233,15 @@ The load against the plain read by other measures from the same run: fastest
 repetitions {loadSplit.fastest("ms") / plainRead.fastest("ms"):.2f}×, median CPU time
 {loadSplit.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}×.
 
-Start-up counters (milliseconds, MB). `*_ms` are medians of spawn to first
-paint, `*_min_ms` the fastest, `*_cpu_ms` medians of the child's user and
-system time; `ratio` is program over minimal window of the medians,
-`round_ratio_median` the median of that ratio taken round by round,
-`cpu_ratio` the same for CPU time.
+Start-up counters (milliseconds, MB):
 
 {startupDetail()}
 
-## Notes
+## In this run
 
-- **What the start-up difference is made of.** Profiled with
-  `valgrind --tool=callgrind` on both probes: the program's
-  own steps before the message loop (`prepareApplication`, `initGlobals`,
-  `loadSymbolTable`, `centreOnScreen`) cost about 0.2 million instructions
-  together. Most of the difference is the font system: the first
-  `QLineEdit` lays out
-  its (empty) text, which makes fontconfig read and parse its XML
-  configuration (`FcInit`, about 24 million instructions), and the first
-  paint then finds a font for Chinese script, loads it and shapes and
-  rasterises the glyphs of the captions (about 15 million more). The empty
-  window never starts the font system before its first paint (in a full run
-  it starts fontconfig only while tearing its font database down at exit).
-  A minimal window with one label of Chinese text pays that price too;
-  against that window the program's start-up and peak memory are
-  {text_note}. The rest is more of the same: the main window paints more
-  text than one label (a caption in a second, 21-pixel font, a button, a
-  radio button and the edit box), so more glyphs are shaped and
-  rasterised. No change to the program's own code would close the gap to
-  an empty window while its window shows text. {text_goal}
-- **Where the load's time goes.** `BM_ReadFile` takes {readFile.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}× the
-  plain read's CPU time. `BM_BytesToText` copies the 100 MB into its by-value
-  argument on every iteration, so it overstates: in the load the buffer is
-  moved in and only one `memchr` for a zero byte runs. The rest is
-  `splitText`: one pass over the text with a `memchr` call per line, which
-  notes where each piece ends, then a single copy of the text into the list
-  (the pieces already lie in it as the list keeps them, separators between),
-  and the first touch of about 120 MB of new pages for that copy and the
-  ends. Fresh pages are the largest cost of the whole load (about half of
-  it, sampled with `perf`): the load makes two buffers of about the file's
-  size where the plain read makes one, and that is most of the distance
-  between them. Run among the other benchmarks of `core_bench`, as here,
-  the load also varies more than the plain read (compare the median with the
-  fastest repetition above). The earlier split (a counting pass, then a copy
-  piece by piece into exactly sized buffers) took about 145 ms where this
-  one takes about 100 ms. Tried and dropped: asking for transparent huge
-  pages (`madvise`) behind buffers of 8 MB and more took the load alone from
-  about 226 ms to 160 ms, but among other large allocations it stalled on
-  the kernel's compaction (one run: 423 ms); searching eight bytes at a time
-  in place of `memchr` for short lines was slower; huge pages for every
-  `malloc` (`GLIBC_TUNABLES=glibc.malloc.hugetlb=1`) made the plain read
-  faster and the load slower.
-- **Noise.** Absolute times move with the load from other work on the
-  machine; the ratios less so, because both sides run in the same minute,
-  interleaved, but not by nothing. Seven earlier runs of this script on
-  2026-12-12,
-  with builds and fuzzers of other work running on the same 2 cores, put
-  the load-and-split ratio anywhere from 2.8× to 4.4× (its CPU-time ratio
-  3.2× to 3.5× in the runs where it was noted) and the Xvfb start-up ratio
-  from 1.13× to 1.36×: the first is more often over its goal than under
-  it, the second close enough to its goal for one run's pass or fail to be
-  luck. The offscreen start-up ratio stayed far from its goal in every run
-  (1.75× to 2.03×), and the memory figures of the same probes moved by less
-  than 0.2 MB. On a quiet machine the real-time figures would sit near the
-  CPU-time ones in the detail table.
+- Against a minimal window with one label of Chinese text, the program's
+  start-up and peak memory are {text_note}. {text_goal}
+- `BM_ReadFile` takes {readFile.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}× the plain read's CPU time.
 """
 
 with open(target, "w") as file:

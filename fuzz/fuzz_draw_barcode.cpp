@@ -11,10 +11,13 @@
 // bounds left, top, right, bottom (32 bits each); then the text.
 
 #include "fuzz/fuzz_support.h"
-#include "fuzz/image_canvas.h"
+#include "tests/support/recording_surface.h"
 
 #include "render/draw_barcode.h"
 #include "render/messages.h"
+
+using test_support::Rectangle;
+using test_support::SurfaceCall;
 
 namespace {
 
@@ -71,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool passMessage = (flags & 2) != 0;
     const Text original = input.rest();
 
-    fuzz::ImageCanvas canvas(canvasWidth, canvasHeight, background);
+    test_support::RecordingSurface canvas(canvasWidth, canvasHeight, background);
+    // The bounds as drawBarcode must complete them, and every bar module in
+    // order.
+    Rectangle bounds{};
+    std::vector<Rectangle> expectedBars;
 
     // What must happen.
     const Text folded = toHalfWidth(original);
@@ -79,21 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModuleString modules;
     std::int64_t moduleWidth = 0;
     if (!refusal) {
-        canvas.bounds = {left, top, right == 0 ? canvasWidth : right, bottom == 0 ? canvasHeight : bottom};
+        bounds = {left, top, right == 0 ? canvasWidth : right, bottom == 0 ? canvasHeight : bottom};
         modules = encodeModules(folded, codeSet);
         const std::int64_t n = static_cast<std::int64_t>(modules.size());
-        moduleWidth = (static_cast<std::int64_t>(canvas.bounds.right) - canvas.bounds.left) / n;
+        moduleWidth = (static_cast<std::int64_t>(bounds.right) - bounds.left) / n;
         if (moduleWidth < 1) refusal = messages::canvasTooNarrow;
     }
     if (!refusal) {
         for (std::size_t j = 0; j < modules.size(); ++j) {
             if (modules[j] != 'b') continue;
             const std::int64_t x1 = left + static_cast<std::int64_t>(j) * moduleWidth;
-            canvas.expectedBars.push_back({static_cast<int>(x1), canvas.bounds.top,
-                                           static_cast<int>(x1 + moduleWidth), canvas.bounds.bottom});
+            expectedBars.push_back({static_cast<int>(x1), bounds.top,
+                                           static_cast<int>(x1 + moduleWidth), bounds.bottom});
         }
         // The symbol starts at left and stays inside the bounds.
-        FUZZ_CHECK(left + static_cast<std::int64_t>(modules.size()) * moduleWidth <= canvas.bounds.right);
+        FUZZ_CHECK(left + static_cast<std::int64_t>(modules.size()) * moduleWidth <= bounds.right);
     }
 
     const Text untouched = "untouched";
@@ -101,26 +108,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Text text = original;
     const bool drawn = drawBarcode(canvas, text, codeSet, left, top, right, bottom, passMessage ? &message : nullptr);
 
+    // Each bar comes as a drawRectangle and a fillRectangle of the same
+    // block, in black: no more bars than the module string holds (none on a
+    // refusal), a module at least one pixel wide, and the rows the caller's
+    // own bounds, in order whenever the caller's were.
+    std::size_t paintCalls = 0;
+    for (const SurfaceCall& call : canvas.calls) {
+        if (call.kind != SurfaceCall::draw && call.kind != SurfaceCall::fill) continue;
+        const std::size_t bar = paintCalls / 2;
+        const Rectangle& r = call.rectangle;
+        FUZZ_CHECK(bar < expectedBars.size());
+        FUZZ_CHECK(r.left < r.right);
+        FUZZ_CHECK(r.top == bounds.top && r.bottom == bounds.bottom);
+        FUZZ_CHECK(bounds.left <= r.left && r.right <= bounds.right);
+        FUZZ_CHECK(r == expectedBars[bar]);
+        FUZZ_CHECK(call.color == black);
+        ++paintCalls;
+    }
+    std::vector<Text> lines;
+    for (const SurfaceCall& call : canvas.calls) {
+        if (call.kind == SurfaceCall::write) lines.push_back(call.text);
+    }
+
     FUZZ_CHECK(text == folded);
     FUZZ_CHECK(drawn == (refusal == nullptr));
     if (!drawn) {
-        FUZZ_CHECK(canvas.lines.size() == 1 && canvas.lines[0] == refusal);
+        FUZZ_CHECK(lines.size() == 1 && lines[0] == refusal);
         FUZZ_CHECK(message == (passMessage ? Text(refusal) : untouched));
-        FUZZ_CHECK(canvas.paintCalls == 0);
+        FUZZ_CHECK(paintCalls == 0);
         if (Text(refusal) == messages::canvasTooNarrow) {
             FUZZ_CHECK(canvas.brushColor == black);
         } else {
             // Text refusals come before the canvas is read or changed.
-            FUZZ_CHECK(canvas.propertyReads == 0 && canvas.brushChanges == 0);
+            FUZZ_CHECK(canvas.count(SurfaceCall::width) + canvas.count(SurfaceCall::height) == 0 &&
+                       canvas.count(SurfaceCall::brush) == 0);
         }
         for (const Rgb& p : canvas.pixels) FUZZ_CHECK(p == background);
         return 0;
     }
 
-    FUZZ_CHECK(canvas.lines.empty());
+    FUZZ_CHECK(lines.empty());
     FUZZ_CHECK(message == untouched);
     FUZZ_CHECK(canvas.brushColor == black);
-    FUZZ_CHECK(canvas.paintCalls == 2 * canvas.expectedBars.size());
+    FUZZ_CHECK(paintCalls == 2 * expectedBars.size());
 
     // Pixel by pixel: black exactly under a bar module, the rest as it was.
     std::vector<bool> barColumn(static_cast<std::size_t>(canvasWidth), false);
@@ -132,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (int y = 0; y < canvasHeight; ++y) {
-        const bool barRow = y >= canvas.bounds.top && y < canvas.bounds.bottom;
+        const bool barRow = y >= bounds.top && y < bounds.bottom;
         for (int x = 0; x < canvasWidth; ++x) {
             const bool bar = barRow && barColumn[static_cast<std::size_t>(x)];
             FUZZ_CHECK(canvas.pixel(x, y) == (bar ? black : background));

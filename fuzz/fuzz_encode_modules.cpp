@@ -9,68 +9,38 @@
 #include "fuzz/fuzz_support.h"
 
 #include "symbology/encoder.h"
+#include "tests/support/module_reader.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
 namespace {
 
-// The table seen from the other side: the value of each text of a column,
-// and the value of each width pattern.
-struct Lookups {
-    std::map<std::string, int, std::less<>> valueOfText[3];
-    std::map<std::string, int, std::less<>> valueOfWidths;
-};
+// The value of each text of a column, the first row winning, as in
+// findSymbol.
+using ValueOfText = std::map<std::string, int, std::less<>>;
 
-const Lookups& lookups()
+const std::array<ValueOfText, 3>& valueOfText()
 {
-    static const Lookups built = [] {
+    static const std::array<ValueOfText, 3> built = [] {
         fuzz::loadCoreOnce();
-        Lookups result;
-        for (int number = 1; number <= symbolCount; ++number) {
-            const SymbolRow& row = symbolTable().row(number);
+        std::array<ValueOfText, 3> result;
+        for (int value = 0; value < symbolCount; ++value) {
             for (const CodeSetFacts& set : codeSets) {
-                // The first row wins, as in findSymbol.
-                result.valueOfText[set.codeSet].emplace(row.*set.column, valueOfRow(number));
+                result[set.codeSet].emplace(symbolTable().symbol(value).*set.column, value);
             }
-            result.valueOfWidths.emplace(row.widths, valueOfRow(number));
         }
         return result;
     }();
     return built;
 }
 
-// The run lengths of the module string, bar first.
-std::vector<int> runsOf(const ModuleString& modules)
-{
-    std::vector<int> runs;
-    for (std::size_t i = 0; i < modules.size();) {
-        std::size_t j = i;
-        while (j < modules.size() && modules[j] == modules[i]) ++j;
-        runs.push_back(static_cast<int>(j - i));
-        i = j;
-    }
-    return runs;
-}
-
-// Value of the symbol whose widths are runs[first .. first + count).
-int decodeSymbol(const std::vector<int>& runs, std::size_t first, std::size_t count)
-{
-    std::string widths;
-    for (std::size_t i = first; i < first + count; ++i) {
-        FUZZ_CHECK(runs[i] >= 1 && runs[i] <= 4);
-        widths += static_cast<char>('0' + runs[i]);
-    }
-    const auto found = lookups().valueOfWidths.find(widths);
-    FUZZ_CHECK(found != lookups().valueOfWidths.end());
-    return found->second;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Lookups& table = lookups();
+    const std::array<ValueOfText, 3>& table = valueOfText();
     fuzz::InputReader input(data, size);
     const auto codeSet = static_cast<CodeSet>(input.byte() % 3);
     const Text text = input.rest();
@@ -80,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> dataValues;
     for (std::size_t i = 0; i + facts.chunkSize <= text.size(); i += facts.chunkSize) {
         const std::string_view chunk = std::string_view(text).substr(i, facts.chunkSize);
-        const auto found = table.valueOfText[codeSet].find(chunk);
+        const auto found = table[codeSet].find(chunk);
         const int number = findSymbol(chunk, codeSet);
-        if (found == table.valueOfText[codeSet].end()) {
+        if (found == table[codeSet].end()) {
             FUZZ_CHECK(number == 0);
         } else {
             FUZZ_CHECK(number == rowOfValue(found->second));
@@ -98,26 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(modules.compare(0, 2, "bb") == 0);
     FUZZ_CHECK(modules.compare(modules.size() - 2, 2, "bb") == 0);
 
-    // Every symbol is three bars and three spaces, bar first; the stop adds a
-    // final bar. So the runs fall into groups of six, plus one.
-    const std::vector<int> runs = runsOf(modules);
-    FUZZ_CHECK(runs.size() == 6 * (k + 2) + 7);
-    for (std::size_t symbol = 0; symbol < k + 2; ++symbol) {
-        int modulesOfSymbol = 0;
-        for (std::size_t i = 0; i < 6; ++i) modulesOfSymbol += runs[6 * symbol + i];
-        FUZZ_CHECK(modulesOfSymbol == 11);
-    }
-
-    FUZZ_CHECK(decodeSymbol(runs, 0, 6) == facts.startValue);
+    // Start, data, check and stop, each symbol of the table's patterns.
+    const auto symbols = test_support::readModules(modules);
+    FUZZ_CHECK(symbols);
+    FUZZ_CHECK(symbols->start == facts.startValue);
+    FUZZ_CHECK(symbols->data == dataValues);
     // The check weighs each emitted data symbol by its position after the
     // start symbol; 64 bits hold the sum for any text the fuzzer can make.
     std::int64_t sum = facts.startValue;
-    for (std::size_t i = 0; i < k; ++i) {
-        const int value = decodeSymbol(runs, 6 * (i + 1), 6);
-        FUZZ_CHECK(value == dataValues[i]);
-        sum += static_cast<std::int64_t>(i + 1) * value;
-    }
-    FUZZ_CHECK(decodeSymbol(runs, 6 * (k + 1), 6) == static_cast<int>(sum % 103));
-    FUZZ_CHECK(decodeSymbol(runs, 6 * (k + 2), 7) == stopValue);
+    for (std::size_t i = 0; i < k; ++i) sum += static_cast<std::int64_t>(i + 1) * dataValues[i];
+    FUZZ_CHECK(symbols->check == static_cast<int>(sum % 103));
     return 0;
 }

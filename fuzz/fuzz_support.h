@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "base/text.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +39,10 @@ inline void abortOnFatalError(int code, const std::string& message)
 // The table as the program has it after start-up.
 inline void loadCoreOnce()
 {
-    static const bool loaded = [] {
-        setFatalErrorHandler(abortOnFatalError);
-        createSymbolTable();
-        loadSymbolTable();
-        return true;
-    }();
-    (void)loaded;
+    static const bool trapped = (setFatalErrorHandler(abortOnFatalError), true);
+    static const test_support::LoadedSymbolTable table;
+    (void)trapped;
+    (void)table;
 }
 
 // Reads fixed-size values off the front of the fuzz input; what is left is

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench, runs every one of them and
-# writes docs/performance.md: each figure beside the yardstick measured in the
+# writes docs/performance.md (the notes beside it, docs/performance-notes.md,
+# are written by hand): each figure beside the yardstick measured in the
 # same run, the ratio, the goal and whether it is met, and the machine it ran
 # on. Needs no display: drawing and start-up run on Qt's offscreen platform;
 # start-up runs a second time on a virtual X server (Xvfb) when it is there.
@@ -34,35 +35,29 @@ run core "$build/bench/core_bench" --benchmark_repetitions=9 --benchmark_enable_
 run draw env QT_QPA_PLATFORM=offscreen "$build/bench/draw_bench" --benchmark_repetitions=9 \
   --benchmark_enable_random_interleaving=true
 run startup_offscreen env QT_QPA_PLATFORM=offscreen "$build/bench/startup_bench" --rounds=100
-# On Xvfb as well, for a real X server's round trips. A server of our own,
-# on a display number it picks itself (-displayfd): under xvfb-run, whose
-# authority file lives in a scratch folder in /tmp, half the runs on a busy
-# shared machine had a probe refused midway ("could not connect to
-# display"); a server without an authority file had none. A failure here
-# leaves the Xvfb rows out, with the reason, rather than losing the report.
+# On Xvfb as well, for a real X server's round trips, on a server of our
+# own (tests/support/xvfb.sh): under xvfb-run, whose authority file lives in
+# a scratch folder in /tmp, half the runs on a busy shared machine had a
+# probe refused midway ("could not connect to display"); a server without an
+# authority file had none. A failure here leaves the Xvfb rows out, with the
+# reason, rather than losing the report.
 export QUOBIX_XVFB_NOTE="Xvfb is not installed"
 if command -v Xvfb >/dev/null; then
-  displayFile=$results/xvfb-display
-  : >"$displayFile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayFile" 2>"$results/xvfb.log" &
-  xvfb_pid=$!
-  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -s "$displayFile" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$displayFile" ]; then
+  source tests/support/xvfb.sh
+  trap '[ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  if ! start_xvfb "$results/xvfb.log" 1280x1024x24 2>/dev/null; then
     QUOBIX_XVFB_NOTE="Xvfb did not start"
-  elif run startup_xvfb env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$displayFile")" \
-    "$build/bench/startup_bench" --rounds=100; then
+  elif run startup_xvfb env -u QT_QPA_PLATFORM "$build/bench/startup_bench" --rounds=100; then
     QUOBIX_XVFB_NOTE=""
   else
     QUOBIX_XVFB_NOTE="the run on Xvfb failed: $(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["benchmarks"][0].get("error_message", "no result"))' \
       "$results/startup_xvfb.json" 2>/dev/null || echo "no result")"
     rm -f "$results/startup_xvfb.json"
   fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   trap - EXIT
 fi
 

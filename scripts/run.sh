@@ -20,30 +20,15 @@ fi
 echo "No display: running on a virtual one (Xvfb)."
 
 # The helpers of the end-to-end tests drive the virtual display.
+export QUOBIX_PROGRAM=$program QUOBIX_DECODE=build/tests/tools/decode_barcode
 source tests/e2e/lib.sh
-work=$(mktemp -d)
-xvfb_pid="" pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work/xvfb.log"
-
-"$program" &
-pid=$!
-window=$(wait_for_window 'Vendral')
+start_program_on_xvfb
 
 type_into_main_window "$window" "$sample"
-canvasHasBars() { (($(darkest_in "$window" "${mainCanvas[@]}") < 64)); }
-drawn=yes
-retry_for 5 canvasHasBars || drawn=""
-
-import -window "$window" "$screenshot"
-if [ -n "$drawn" ]; then
+if screenshot_showing "$window" "$screenshot" "$sample" "${mainCanvas[@]}"; then
   echo "Typed \"$sample\"; a screenshot of the main window is in $screenshot"
 else
+  import -window "$window" "$screenshot"
   echo "Typed \"$sample\" but no barcode showed within 5 s; a screenshot of the main window is in $screenshot" >&2
   exit 1
 fi

@@ -24,40 +24,21 @@ images=docs/images
 typedText='QUOBIX7-001'
 sampleLines=(QX7-2026-0001 QX7-2026-0002 QX7-2026-0003)
 
-work=$(mktemp -d)
 # The path shows in the batch window, so it is a fixed one rather than a
 # random temporary name.
 sampleFolder=/tmp/quobix7-sample
 sampleFile=$sampleFolder/labels.txt
-xvfb_pid="" program=""
-cleanup() {
-  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work" "$sampleFolder"
-}
-trap cleanup EXIT
-start_xvfb "$work/xvfb.log"
+cleanup_paths=("$sampleFolder")
 
 # save WINDOW FILE EXPECTED X Y W H: the window's client area into FILE,
 # once the canvas rectangle decodes to EXPECTED.
 save() {
-  local window=$1 file=$2 expected=$3
-  shift 3
-  canvasShows() { [ "$(decode_region "$window" "$@" 2>/dev/null)" = "$expected" ]; }
-  if [ -x "$QUOBIX_DECODE" ]; then
-    retry_for 5 canvasShows "$@" || fail "the canvas of $file does not show '$expected'"
-  else
-    settle 1
-  fi
-  mkdir -p "$(dirname "$file")"
-  # -strip: no time stamps, so an unchanged window gives an unchanged file.
-  import -window "$window" png:- | convert - -strip "$file"
-  echo "$file"
+  screenshot_showing "$@" || fail "the canvas of $2 does not show '$3'"
+  echo "$2"
 }
 
-"$QUOBIX_PROGRAM" &
-program=$!
-main=$(wait_for_window 'Vendral')
+start_program_on_xvfb
+main=$window
 
 # The main window: click into the edit box, type; every change redraws.
 type_into_main_window "$main" "$typedText"
@@ -67,16 +48,12 @@ save "$main" "$images/main-window.png" "$typedText" "${mainCanvas[@]}"
 # dialog, then 确定开始 once loading the file has enabled it.
 mkdir -p "$sampleFolder"
 printf '%s\r\n' "${sampleLines[@]}" >"$sampleFile"
-click_at "$main" "${batchButton[@]}"
-batchWindow() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$main" | tail -1 || true; }
-hasBatchWindow() { [ -n "$(batchWindow)" ]; }
-retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
-batch=$(batchWindow)
+batch=$(open_batch_window "$main")
 click_at "$batch" "${chooseButton[@]}"
 wait_for_window '^(Open|打开)$' >/dev/null
 xdotool type --delay 5 "$sampleFile"
 xdotool key Return
-startEnabled() { (($(darkest_in "$batch" 308 281 96 32) < 64)); }
+startEnabled() { (($(darkest_in "$batch" "${startButtonArea[@]}") < 64)); }
 retry_for 10 startEnabled || fail "确定开始 was not enabled by choosing the file"
 click_at "$batch" "${startButton[@]}"
 save "$batch" "$images/batch-window.png" "${sampleLines[0]}" "${batchCanvas[@]}"

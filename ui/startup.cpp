@@ -17,7 +17,6 @@
 #include <QThread>
 #include <QTranslator>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -26,9 +25,7 @@ namespace {
 void showFatalError(int code, const std::string& message)
 {
     const std::string text = fatalErrorText(code, message);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputs("\r\n", stderr);
-    std::fflush(stderr);
+    writeFatalErrorText(text);
     if (qApp && QThread::currentThread() == qApp->thread()) {
         QMessageBox box(QMessageBox::Critical, fromGbk(messages::errorTitle), fromGbk(text), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
@@ -92,6 +89,14 @@ void installFatalErrorBox()
     setFatalErrorHandler(showFatalError);
 }
 
+void startProgramState()
+{
+    initGlobals();
+    static const bool releasedAtExit = std::atexit(releaseGlobals) == 0;
+    (void)releasedAtExit;
+    loadSymbolTable();
+}
+
 int runProgram(int argc, char* argv[])
 {
     prepareEnvironment();
@@ -100,9 +105,7 @@ int runProgram(int argc, char* argv[])
     installQtTranslation(application);
     installFatalErrorBox();
 
-    initGlobals();
-    std::atexit(releaseGlobals);
-    loadSymbolTable();
+    startProgramState();
 
     MainWindow* window = nullptr;
     try {

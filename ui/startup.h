@@ -24,5 +24,10 @@ bool installQtTranslation(QApplication& application, const QString& folder = QSt
 // The fatal error box: "错误", error icon, then exit code -1.
 void installFatalErrorBox();
 
+// The program-wide values at their start and the symbol table loaded, as
+// start-up leaves them before the first window; called again, it starts
+// them over. They are freed at exit.
+void startProgramState();
+
 // Start-up to the end of the message loop; returns the exit code.
 int runProgram(int argc, char* argv[]);

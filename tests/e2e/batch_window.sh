@@ -41,8 +41,8 @@ clientChanges() { grep '^text:' "$work/client.log" || true; }
 
 # An enabled button draws its caption black, a disabled one grey; the inner
 # rectangle leaves out the border.
-startEnabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) < 64)); }
-startDisabled() { (($(darkest_in "$batch" $((startButton[0] - 48)) $((startButton[1] - 16)) 96 32) >= 64)); }
+startEnabled() { (($(darkest_in "$batch" "${startButtonArea[@]}") < 64)); }
+startDisabled() { (($(darkest_in "$batch" "${startButtonArea[@]}") >= 64)); }
 
 # expectLine LINE WHAT: the canvas decodes to LINE within 5 s.
 expectLine() {
@@ -60,11 +60,7 @@ clientWindow=$(sed -n 's/^window://p' "$work/client.log")
 program=$!
 main=$(wait_for_window 'Vendral')
 
-click_at "$main" "${batchButton[@]}"
-batchWindow() { visible 'Vendral' | grep -vx "$main" | tail -1 || true; }
-hasBatchWindow() { [ -n "$(batchWindow)" ]; }
-retry_for 10 hasBatchWindow || fail "批量条码 opened no batch window"
-batch=$(batchWindow)
+batch=$(open_batch_window "$main")
 retry_for 5 startDisabled || fail "确定开始 is enabled before a file is chosen"
 
 # The real file dialog: its file name box has the focus when it opens.

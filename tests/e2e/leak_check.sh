@@ -35,7 +35,7 @@ hasWindow() { [ -n "$(visible "$1")" ]; }
 decodesTo() { # decodesTo WINDOW X Y W H TEXT
   [ "$(decode_region "$1" "$2" "$3" "$4" "$5" 2>/dev/null || true)" = "$6" ]
 }
-batchWindow() { xdotool search --onlyvisible --name "Vendral" 2>/dev/null | grep -vx "$main" | tail -1 || true; }
+batchWindow() { other_window "$main"; }
 hasBatchWindow() { [ -n "$(batchWindow)" ]; }
 notRunning() { ! kill -0 "$pid" 2>/dev/null; }
 
@@ -101,9 +101,7 @@ waitLong decodesTo "$main" "${mainCanvas[@]}" "AB1" || fail "the main window did
 
 # Batch window: choose the file, start, step to the end and answer the box,
 # step back.
-click_at "$main" "${batchButton[@]}"
-waitLong hasBatchWindow || fail "the batch window did not open"
-batch=$(batchWindow)
+batch=$(open_batch_window "$main" 60)
 click_at "$batch" "${chooseButton[@]}"
 waitLong hasWindow "^(Open|打开)$" || fail "the file dialog did not open"
 timeout 20 xdotool windowfocus --sync "$(visible "^(Open|打开)$")" 2>/dev/null || true

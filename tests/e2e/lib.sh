@@ -1,7 +1,10 @@
-# Sourced by the end-to-end tests. Each test runs under its own X server
-# (with_xvfb.sh starts one on a free display); these helpers drive real windows.
+# Sourced by the end-to-end tests, scripts/run.sh and scripts/screenshots.sh.
+# Each test runs under its own X server (with_xvfb.sh starts one on a free
+# display); these helpers drive real windows.
 # Needs: QUOBIX_PROGRAM (the program), QUOBIX_DECODE (decode_barcode).
 set -euo pipefail
+# start_xvfb: the X server of a test's own.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -14,6 +17,7 @@ batchButton=(306 180)         # 按钮1 "批量条码" of the main window
 batchCanvas=(16 24 408 112)   # 画板1 of the batch window
 chooseButton=(84 297)         # 按钮1 "选择文件" of the batch window
 startButton=(356 297)         # 按钮3 "确定开始" of the batch window
+startButtonArea=(308 281 96 32)  # inside 按钮3, border left out: caption black when enabled
 
 # type_into_main_window ID TEXT: clicks into the edit box of the main window
 # and types TEXT; every change redraws the canvas above it.
@@ -32,6 +36,21 @@ wait_for_window() {
     sleep 0.1
   done
   fail "no window named '$name'"
+}
+
+# other_window MAIN -> the id of a visible window of the program other than
+# the main window MAIN (the batch window), or nothing.
+other_window() { xdotool search --onlyvisible --name 'Vendral' 2>/dev/null | grep -vx "$1" | tail -1 || true; }
+
+# open_batch_window MAIN [SECONDS] -> clicks 批量条码 in the main window MAIN
+# and prints the id of the batch window it opens, waiting up to SECONDS
+# (default 10).
+open_batch_window() {
+  local main=$1
+  click_at "$main" "${batchButton[@]}"
+  has_other_window() { [ -n "$(other_window "$main")" ]; }
+  retry_for "${2:-10}" has_other_window || fail "批量条码 opened no batch window"
+  other_window "$main"
 }
 
 # window_origin ID -> prints "X Y" of the window's client area on the screen.
@@ -85,33 +104,43 @@ darkest_in() {
     -colorspace gray -format '%[fx:round(minima.r*255)]' info:
 }
 
-# start_xvfb LOGFILE: starts an Xvfb of its own (1024 x 768, 24 bits) on a
-# free display number, exports DISPLAY and sets xvfb_pid; the caller kills
-# it. -displayfd lets Xvfb pick the number and report it once it accepts
-# clients. Two servers started at the same moment can still trip over one
-# number, so the display is asked to answer before it is used, and a server
-# that does not is replaced.
-start_xvfb() {
-  local log=$1 numberFile attempt
-  numberFile=$(mktemp)
-  for attempt in 1 2 3; do
-    : >"$numberFile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" 2>"$log" &
-    xvfb_pid=$!
-    if retry_for 10 test -s "$numberFile" &&
-      DISPLAY=":$(head -1 "$numberFile")" retry_for 5 xdpyinfo; then
-      export DISPLAY=":$(head -1 "$numberFile")"
-      unset WAYLAND_DISPLAY
-      rm -f "$numberFile"
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  done
-  rm -f "$numberFile"
-  xvfb_pid=""
-  cat "$log" >&2
-  fail "Xvfb did not start"
+# start_program_on_xvfb: an X server of its own (start_xvfb) and the program
+# ($QUOBIX_PROGRAM) on it, for the scripts that drive it outside ctest. Sets
+# work (a scratch folder), pid and window (the main window's id); on exit the
+# program and the server are stopped and $work and every path in
+# cleanup_paths removed.
+start_program_on_xvfb() {
+  work=$(mktemp -d)
+  xvfb_pid="" pid=""
+  trap stop_program_on_xvfb EXIT
+  start_xvfb "$work/xvfb.log"
+  "$QUOBIX_PROGRAM" &
+  pid=$!
+  window=$(wait_for_window 'Vendral')
+}
+
+stop_program_on_xvfb() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work" ${cleanup_paths[@]+"${cleanup_paths[@]}"}
+}
+
+# screenshot_showing ID FILE EXPECTED X Y W H: once the canvas in that client
+# rectangle of the window decodes to EXPECTED (waiting up to 5 s), the
+# window's client area into FILE as a PNG without time stamps, so an
+# unchanged window gives an unchanged file. Without the decoder it waits a
+# second instead. Returns 1, saving nothing, when the canvas never shows it.
+screenshot_showing() {
+  local window=$1 file=$2 expected=$3
+  shift 3
+  canvasShows() { [ "$(decode_region "$window" "$@" 2>/dev/null)" = "$expected" ]; }
+  if [ -x "$QUOBIX_DECODE" ]; then
+    retry_for 5 canvasShows "$@" || return 1
+  else
+    settle 1
+  fi
+  mkdir -p "$(dirname "$file")"
+  import -window "$window" png:- | convert - -strip "$file"
 }
 
 # make_work_dir: a scratch folder in $work, removed on exit, when the program

@@ -115,13 +115,7 @@ round() { # round NAME
 "$QUOBIX_PROGRAM" &
 pid=$!
 main=$(wait_for_window "Vendral")
-click_at "$main" "${batchButton[@]}"
-for _ in $(seq 100); do
-  batch=$(xdotool search --onlyvisible --name "Vendral" | grep -vx "$main" | tail -1 || true)
-  [ -n "$batch" ] && break
-  sleep 0.1
-done
-[ -n "$batch" ] || fail "the batch window did not open"
+batch=$(open_batch_window "$main")
 
 click_at "$batch" "${chooseButton[@]}"
 dialog=$(wait_for_window "^(Open|打开)$")

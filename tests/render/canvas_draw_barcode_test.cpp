@@ -3,6 +3,7 @@
 // and every drawn barcode read back with zxing-cpp.
 
 #include "canvas_test_support.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include "render/canvas.h"
 #include "render/color.h"
@@ -10,6 +11,7 @@
 #include "render/messages.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/recording_surface.h"
 
 #include <QTest>
 
@@ -21,12 +23,7 @@ using namespace canvas_test;
 namespace {
 
 // The four bounds of a call; 0 is an omitted bound.
-struct Bounds {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
+using Bounds = test_support::Rectangle;
 
 // What the reader finds on a canvas image, for readable failures.
 QByteArray scanned(const QImage& image, QRgb background)
@@ -55,42 +52,45 @@ QImage refusalImage(int width, int height, const std::vector<Text>& messages)
     return reference->image();
 }
 
-// Every call drawBarcode makes on its canvas, in order.
-struct RecordingCanvas {
-    int width() const
-    {
-        calls.push_back("width");
-        return canvasWidth;
-    }
-    int height() const
-    {
-        calls.push_back("height");
-        return canvasHeight;
-    }
-    void setBrushColor(Rgb color)
-    {
-        calls.push_back(color == black ? "brush black" : "brush other");
-    }
-    void drawRectangle(int left, int top, int right, int bottom)
-    {
-        calls.push_back("draw " + corners(left, top, right, bottom));
-    }
-    void fillRectangle(int left, int top, int right, int bottom)
-    {
-        calls.push_back("fill " + corners(left, top, right, bottom));
-    }
-    void writeLine(const Text& text) { calls.push_back("write " + text); }
+using test_support::RecordingSurface;
+using test_support::SurfaceCall;
 
-    static std::string corners(int left, int top, int right, int bottom)
-    {
-        return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
-               std::to_string(bottom);
-    }
+std::string corners(int left, int top, int right, int bottom)
+{
+    return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+           std::to_string(bottom);
+}
 
-    int canvasWidth = 328;
-    int canvasHeight = 80;
-    mutable std::vector<std::string> calls;
-};
+// Every call drawBarcode made on a recording surface, in order, one line
+// each.
+std::vector<std::string> callsOn(const RecordingSurface& canvas)
+{
+    std::vector<std::string> calls;
+    for (const SurfaceCall& call : canvas.calls) {
+        const test_support::Rectangle& r = call.rectangle;
+        switch (call.kind) {
+        case SurfaceCall::width:
+            calls.push_back("width");
+            break;
+        case SurfaceCall::height:
+            calls.push_back("height");
+            break;
+        case SurfaceCall::brush:
+            calls.push_back(call.color == black ? "brush black" : "brush other");
+            break;
+        case SurfaceCall::draw:
+            calls.push_back("draw " + corners(r.left, r.top, r.right, r.bottom));
+            break;
+        case SurfaceCall::fill:
+            calls.push_back("fill " + corners(r.left, r.top, r.right, r.bottom));
+            break;
+        case SurfaceCall::write:
+            calls.push_back("write " + call.text);
+            break;
+        }
+    }
+    return calls;
+}
 
 }  // namespace
 
@@ -99,9 +99,9 @@ Q_DECLARE_METATYPE(Bounds)
 class DrawBarcodeTest : public QObject {
     Q_OBJECT
 
+    test_support::LoadedSymbolTable table_;
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
 
     void workedExample_data();
     void workedExample();
@@ -115,17 +115,6 @@ private slots:
     void twoRefusalsInARowWriteOneBelowTheOther();
     void aRefusalWritesOverWhatTheCanvasShows();
 };
-
-void DrawBarcodeTest::initTestCase()
-{
-    createSymbolTable();
-    loadSymbolTable();
-}
-
-void DrawBarcodeTest::cleanupTestCase()
-{
-    releaseSymbolTable();
-}
 
 void DrawBarcodeTest::workedExample_data()
 {
@@ -170,7 +159,7 @@ void DrawBarcodeTest::paintsOnePairOfRectanglesPerBarModule()
     // Bars are never merged: every bar module is its own drawRectangle and
     // fillRectangle of the same block, left to right, after the brush has
     // been made black.
-    RecordingCanvas canvas;
+    RecordingSurface canvas(328, 80);
     Text text = "AB";
     QVERIFY(drawBarcode(canvas, text, codeSetB));
 
@@ -178,12 +167,12 @@ void DrawBarcodeTest::paintsOnePairOfRectanglesPerBarModule()
     std::vector<std::string> expected = {"width", "height", "brush black"};
     for (std::size_t j = 0; j < modules.size(); ++j) {
         if (modules[j] != 'b') continue;
-        const std::string block = RecordingCanvas::corners(5 * static_cast<int>(j), 0, 5 * static_cast<int>(j) + 5, 80);
+        const std::string block = corners(5 * static_cast<int>(j), 0, 5 * static_cast<int>(j) + 5, 80);
         expected.push_back("draw " + block);
         expected.push_back("fill " + block);
     }
     QCOMPARE(expected.size(), std::size_t(3 + 2 * 28));
-    QCOMPARE(joined(canvas.calls), joined(expected));
+    QCOMPARE(joined(callsOn(canvas)), joined(expected));
 }
 
 void DrawBarcodeTest::fullWidthLettersDrawWhatTheirFoldingDraws()
@@ -419,15 +408,15 @@ void DrawBarcodeTest::refusalsTouchNoCanvasPropertyBeforeTheWidthCheck()
 {
     // The text checks read nothing of the canvas and change nothing but
     // what writeLine writes; the width check comes after the brush.
-    RecordingCanvas canvas;
+    RecordingSurface canvas(328, 80);
     Text text = "abc";
     QVERIFY(!drawBarcode(canvas, text, codeSetA));
-    QCOMPARE(joined(canvas.calls), joined({"write " + Text(messages::outsideSetA)}));
+    QCOMPARE(joined(callsOn(canvas)), joined({"write " + Text(messages::outsideSetA)}));
 
     canvas.calls.clear();
     text = Text(27, 'A');
     QVERIFY(!drawBarcode(canvas, text, codeSetA));
-    QCOMPARE(joined(canvas.calls),
+    QCOMPARE(joined(callsOn(canvas)),
              joined({"width", "height", "brush black", "write " + Text(messages::canvasTooNarrow)}));
 }
 

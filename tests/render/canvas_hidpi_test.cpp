@@ -4,6 +4,7 @@
 // same whole number of device pixels and nothing is smoothed when shown.
 
 #include "canvas_test_support.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include "render/canvas.h"
 #include "render/color.h"
@@ -20,26 +21,15 @@ using namespace canvas_test;
 class HiDpiTest : public QObject {
     Q_OBJECT
 
+    test_support::LoadedSymbolTable table_;
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void theCanvasHasTwoDevicePixelsPerPixel();
     void workedExampleInDevicePixels();
     void theOutlineIsOnePixelOfTheCanvasWide();
     void writeLineMovesInPixelsOfTheCanvas();
     void showsItsImageUnsmoothed();
 };
-
-void HiDpiTest::initTestCase()
-{
-    createSymbolTable();
-    loadSymbolTable();
-}
-
-void HiDpiTest::cleanupTestCase()
-{
-    releaseSymbolTable();
-}
 
 void HiDpiTest::theCanvasHasTwoDevicePixelsPerPixel()
 {

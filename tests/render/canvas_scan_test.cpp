@@ -4,6 +4,7 @@
 // text on both windows' canvases.
 
 #include "canvas_test_support.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
@@ -43,23 +44,12 @@ Text fullWidthOf(char ascii, std::mt19937& random)
 class ScanTest : public QObject {
     Q_OBJECT
 
+    test_support::LoadedSymbolTable table_;
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void randomTextsReadBack_data();
     void randomTextsReadBack();
 };
-
-void ScanTest::initTestCase()
-{
-    createSymbolTable();
-    loadSymbolTable();
-}
-
-void ScanTest::cleanupTestCase()
-{
-    releaseSymbolTable();
-}
 
 void ScanTest::randomTextsReadBack_data()
 {

@@ -1,12 +1,11 @@
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/module_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,41 +91,7 @@ TEST(EncodeModules, SkippedChunksLeaveTheResultOfTheRest)
     }
 }
 
-// Reads a module string back into symbol values through the table's
-// patterns; nullopt when it is not start, symbols, check, stop.
-struct Symbols {
-    int start = -1;
-    std::vector<int> data;
-    int check = -1;
-};
-
-std::optional<Symbols> readModules(const ModuleString& modules)
-{
-    std::map<std::string, int> valueOfPattern;
-    for (int r = 1; r < symbolCount; ++r) valueOfPattern[symbolTable().row(r).widths] = r - 1;
-    if (modules.size() < 35 || (modules.size() - 13) % 11 != 0) return std::nullopt;
-    if (modules.substr(modules.size() - 13) != stop) return std::nullopt;
-
-    std::vector<int> values;
-    for (std::size_t at = 0; at + 13 < modules.size(); at += 11) {
-        std::string widths;
-        std::size_t j = at;
-        for (int element = 0; element < 6; ++element) {
-            const char module = element % 2 == 0 ? 'b' : 'w';
-            std::size_t run = 0;
-            while (j < at + 11 && modules[j] == module) ++run, ++j;
-            if (run < 1 || run > 4) return std::nullopt;
-            widths += static_cast<char>('0' + run);
-        }
-        if (j != at + 11 || !valueOfPattern.count(widths)) return std::nullopt;
-        values.push_back(valueOfPattern[widths]);
-    }
-    Symbols symbols;
-    symbols.start = values.front();
-    symbols.check = values.back();
-    symbols.data.assign(values.begin() + 1, values.end() - 1);
-    return symbols;
-}
+using test_support::readModules;
 
 // What a text means in a code set, worked out from character codes alone:
 // the values of the chunks the set holds, in order.

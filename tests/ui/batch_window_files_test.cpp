@@ -105,11 +105,7 @@ class BatchFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        initGlobals();
-        loadSymbolTable();
-    }
+    void init() { startProgramState(); }
 
     void strangeFile_data()
     {

@@ -42,11 +42,7 @@ class BatchLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        initGlobals();
-        loadSymbolTable();
-    }
+    void init() { startProgramState(); }
 
     void window()
     {

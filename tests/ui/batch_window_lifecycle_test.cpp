@@ -62,11 +62,7 @@ class BatchLifecycleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        initGlobals();
-        loadSymbolTable();
-    }
+    void init() { startProgramState(); }
 
     // Each path load gives the old claims back before claiming again, so the
     // system never refuses a key that this window itself still holds.

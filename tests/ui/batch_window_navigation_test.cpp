@@ -311,11 +311,7 @@ class BatchNavigationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        initGlobals();
-        loadSymbolTable();
-    }
+    void init() { startProgramState(); }
 
     void scenario_data()
     {

@@ -4,7 +4,7 @@
 // the focus in a window of another X client that records what it gets.
 
 #include "hotkey_xinput.h"
-#include "hotkey_xvfb.h"
+#include "tests/support/xvfb_server.h"
 #include "base/text.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"

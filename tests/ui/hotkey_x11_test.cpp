@@ -4,7 +4,7 @@
 // typed.
 
 #include "hotkey_xinput.h"
-#include "hotkey_xvfb.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 

@@ -33,9 +33,8 @@ private slots:
 
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = shownMainWindow();
+        QVERIFY(window);
     }
 
     void cleanup() { window.reset(); }

@@ -57,9 +57,8 @@ private slots:
 
     void init()
     {
-        window = std::make_unique<MainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = shownMainWindow();
+        QVERIFY(window);
         window->edit1()->setFocus();
     }
 

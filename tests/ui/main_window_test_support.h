@@ -7,10 +7,11 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "ui/globals.h"
+#include "ui/main_window.h"
 #include "symbology/symbol_table.h"
-#include "ui/startup.h"
 #include "tests/support/image_checks.h"
 #include "symbol_placement.h"
+#include "tests/support/program_start.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -26,14 +28,7 @@
 
 namespace main_window_test {
 
-// What runProgram does before it creates the main window.
-inline void startLikeTheProgram()
-{
-    prepareApplication(*static_cast<QApplication*>(QCoreApplication::instance()));
-    initGlobals();
-    loadSymbolTable();
-}
-
+using test_support::startLikeTheProgram;
 using image_checks::bytes;
 using image_checks::filledLike;
 using image_checks::firstDifference;
@@ -41,6 +36,16 @@ using image_checks::hasInk;
 using image_checks::lineHeight;
 using image_checks::scanCode128;
 using image_checks::textOf;
+
+// A main window as start-up shows it, once it is on the screen; null when it
+// never shows.
+inline std::unique_ptr<MainWindow> shownMainWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+    return window;
+}
 
 inline std::unique_ptr<Canvas> clearedCanvas(QSize size)
 {
