@@ -6,6 +6,7 @@
 #include "tests/ui/batch_window_support.h"
 
 #include "symbology/symbol_table.h"
+#include "ui/startup.h"
 #include "ui/hotkey.h"
 
 #include <QDBusConnection>
@@ -67,8 +68,7 @@ class KWinBatchWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
         QVERIFY2(hotKeysSupported(), "the portal backend is not chosen");
     }
 

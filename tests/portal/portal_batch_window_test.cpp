@@ -5,6 +5,7 @@
 
 #include "tests/ui/batch_window_support.h"
 
+#include "ui/startup.h"
 #include "ui/messages.h"
 #include "symbology/symbol_table.h"
 #include "ui/hotkey.h"
@@ -213,8 +214,7 @@ private:
 private slots:
     void initTestCase()
     {
-        initGlobals();
-        loadSymbolTable();
+        startProgramState();
         QVERIFY2(hotKeysSupported(), "the portal backend is not chosen");
     }
 

@@ -4,6 +4,7 @@
 
 #include "render/messages.h"
 #include "symbology/symbol_table.h"
+#include "tests/support/loaded_symbol_table.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,7 @@ struct RecordingCanvas {
 };
 
 class LoadedTable : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        createSymbolTable();
-        loadSymbolTable();
-    }
-    static void TearDownTestSuite() { releaseSymbolTable(); }
+    test_support::LoadedSymbolTable table_;
 };
 
 struct DrawCase {

@@ -10,6 +10,7 @@
 
 #include "render/gbk.h"
 #include "render/messages.h"
+#include "ui/startup.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
 
@@ -89,11 +90,7 @@ class WindowQuietZoneTest : public QObject {
 private slots:
     void initTestCase() { main_window_test::startLikeTheProgram(); }
 
-    void init()
-    {
-        initGlobals();
-        loadSymbolTable();
-    }
+    void init() { startProgramState(); }
 
     // Every length the main window holds in set A, and set B and C texts
     // through its code-set logic. refusal: the message instead of bars.
