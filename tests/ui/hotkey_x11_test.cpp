@@ -466,20 +466,26 @@ void HotKeyX11Test::autoRepeatRaisesFeedbackForEveryRepeat()
     const int f12 = claim(&label_, 0, keyF12);
     QVERIFY(space != 0);
     QVERIFY(f12 != 0);
+    // What the server makes of the held Space, counted apart from the
+    // facility.
+    KeyPressCounter spaces("space");
+    QVERIFY(spaces.ready());
 
     // Held past the server's repeat delay: X sends a press for every repeat.
     const QString before = focusClient_.text();
-    const int feedbackBefore = feedbackCount_;
     QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("space")}));
     const auto up = qScopeGuard([] { xdotool({QStringLiteral("keyup"), QStringLiteral("space")}); });
-    QVERIFY(QTest::qWaitFor([&] { return feedbackCount_ - feedbackBefore >= 3; }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return spaces.repeats() >= 3; }, waitMs));
     QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("space")}));
     // F12 comes after the last repeat, so once it is in every repeat is.
     QVERIFY(press({QStringLiteral("F12")}, 1) >= 1);
     QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().first() == f12, waitMs);
 
+    // One press held, and each of its repeats, raised feedback once.
+    const int pressed = spaces.presses();
+    QCOMPARE(pressed - spaces.repeats(), 1);
     Feedback expected;
-    for (int i = 1; i < feedbackCount_ - feedbackBefore; ++i) expected.append({space, 0});
+    for (int i = 0; i < pressed; ++i) expected.append({space, 0});
     expected.append({f12, 0});
     QCOMPARE(received(spy), expected);
     // Not one of the repeats reached the focused client.

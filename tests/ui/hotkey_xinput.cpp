@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,78 @@ int XInputDriver::rawPresses()
             ++rawPresses_;
     }
     return rawPresses_;
+}
+
+KeyPressCounter::KeyPressCounter(const std::string& keysym)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    const KeySym symbol = XStringToKeysym(keysym.c_str());
+    keycode_ = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (keycode_ == 0 || !XQueryExtension(display, "XInputExtension", &opcode_, &event, &error) ||
+        XIQueryVersion(display, &major, &minor) != Success) {
+        XCloseDisplay(display);
+        return;
+    }
+    // Chosen on the slave keyboards only: X Input 2 raw events leave a held
+    // key's repeats out, and the events of a master keyboard go to the
+    // client that grabs the key alone. Nothing of this selection takes an
+    // event away from another client.
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_KeyPress);
+    std::vector<XIEventMask> masks;
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i)
+        if (devices[i].use == XISlaveKeyboard) masks.push_back({devices[i].deviceid, sizeof bits, bits});
+    XIFreeDeviceInfo(devices);
+    if (masks.empty() ||
+        XISelectEvents(display, DefaultRootWindow(display), masks.data(), static_cast<int>(masks.size())) != Success) {
+        XCloseDisplay(display);
+        return;
+    }
+    XSync(display, False);
+    display_ = display;
+}
+
+KeyPressCounter::~KeyPressCounter()
+{
+    if (display_) XCloseDisplay(display_);
+}
+
+void KeyPressCounter::read()
+{
+    XSync(display_, False);
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != opcode_ || !XGetEventData(display_, &cookie)) continue;
+        if (cookie.evtype == XI_KeyPress) {
+            const auto& press = *static_cast<const XIDeviceEvent*>(cookie.data);
+            if (press.detail == keycode_) {
+                ++presses_;
+                if (press.flags & XIKeyRepeat) ++repeats_;
+            }
+        }
+        XFreeEventData(display_, &cookie);
+    }
+}
+
+int KeyPressCounter::presses()
+{
+    read();
+    return presses_;
+}
+
+int KeyPressCounter::repeats()
+{
+    read();
+    return repeats_;
 }
 
 RecordingWindow::RecordingWindow()

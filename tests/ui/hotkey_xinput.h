@@ -59,6 +59,39 @@ private:
     int rawPresses_ = 0;
 };
 
+// Presses of one key on the X server named by DISPLAY, each auto-repeat of
+// the key held among them, as the keyboard devices themselves (the slaves,
+// XTEST ones included) report them, on an Xlib connection of its own. A
+// grab of the key on a master keyboard hides none of them. Counts the
+// keyboards there are when it starts.
+class KeyPressCounter {
+public:
+    // keysym as X names it ("space").
+    explicit KeyPressCounter(const std::string& keysym);
+    ~KeyPressCounter();
+    KeyPressCounter(const KeyPressCounter&) = delete;
+    KeyPressCounter& operator=(const KeyPressCounter&) = delete;
+
+    // False when there is no X server, it lacks X Input 2.2, or the key is
+    // not on the keyboard.
+    bool ready() const { return display_ != nullptr; }
+
+    // Presses of the key the server has made since this counter started,
+    // its auto-repeats among them.
+    int presses();
+    // Those of them the server made by auto-repeat.
+    int repeats();
+
+private:
+    void read();
+
+    XDisplay* display_ = nullptr;
+    int opcode_ = 0;
+    int keycode_ = 0;
+    int presses_ = 0;
+    int repeats_ = 0;
+};
+
 // A plain X window of a client of its own that records the characters it is
 // typed, each with the moment it arrived.
 class RecordingWindow {
