@@ -18,10 +18,7 @@ FatalErrorHandler currentHandler = writeToStandardError;
 
 }  // namespace
 
-void setFatalErrorHandler(FatalErrorHandler handler)
-{
-    currentHandler = handler ? handler : writeToStandardError;
-}
+void setFatalErrorHandler(FatalErrorHandler handler) { currentHandler = handler ? handler : writeToStandardError; }
 
 void fatalError(int code, const std::string& message)
 {
@@ -57,7 +54,4 @@ std::string allocationFailedMessage(std::size_t bytes)
     return messages::allocationFailedBefore + std::to_string(bytes) + messages::allocationFailedAfter;
 }
 
-void outOfMemory(std::size_t bytes)
-{
-    fatalError(0, allocationFailedMessage(bytes));
-}
+void outOfMemory(std::size_t bytes) { fatalError(0, allocationFailedMessage(bytes)); }

@@ -20,10 +20,7 @@
 
 namespace {
 
-bool isLeadByte(char byte)
-{
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
+bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
 // Runs an allocation; exhausted memory becomes the program's fatal error.
 template <typename Allocate>
@@ -74,10 +71,7 @@ int compareText(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-int textLength(std::string_view text)
-{
-    return static_cast<int>(text.size());
-}
+int textLength(std::string_view text) { return static_cast<int>(text.size()); }
 
 Text midText(std::string_view text, int start, int count)
 {

@@ -40,7 +40,7 @@ protected:
         QMetaObject::invokeMethod(
             this,
             [className] {
-                timespec now {};
+                timespec now{};
                 ::clock_gettime(CLOCK_MONOTONIC, &now);
                 const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
                 const QByteArray platform = QGuiApplication::platformName().toUtf8();

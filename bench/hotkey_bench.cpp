@@ -111,7 +111,7 @@ void operatorPressToFeedback(benchmark::State& state)
 }
 BENCHMARK(operatorPressToFeedback)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

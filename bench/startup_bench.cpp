@@ -45,9 +45,9 @@ int roundCount = 30;
 
 struct Start {
     bool ok = false;
-    double milliseconds = 0;  // spawn to the first paint
+    double milliseconds = 0;     // spawn to the first paint
     double cpuMilliseconds = 0;  // user and system time of the child, all of it start-up
-    double peakMegabytes = 0;  // maximum resident set, 1 MB = 10^6 bytes
+    double peakMegabytes = 0;    // maximum resident set, 1 MB = 10^6 bytes
     std::string windowClass;
     std::string platform;
     std::string error;
@@ -55,7 +55,7 @@ struct Start {
 
 long long monotonicNanoseconds()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
@@ -101,8 +101,8 @@ Start startOnce(const char* path)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     // Kept for the error message should the probe fail.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLogPath().c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     char* arguments[] = {const_cast<char*>(path), nullptr};
 
     const long long spawned = monotonicNanoseconds();
@@ -129,7 +129,7 @@ Start startOnce(const char* path)
     ::close(output[0]);
 
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     if (::wait4(child, &status, 0, &usage) != child) {
         start.error = "wait4 failed";
         return start;
@@ -174,7 +174,7 @@ void fail(benchmark::State& state, const std::string& message)
 
 struct Probe {
     const char* path;
-    const char* name;  // counter prefix
+    const char* name;         // counter prefix
     const char* windowClass;  // of the first window it must show
     std::vector<double> milliseconds;
     std::vector<double> cpuMilliseconds;
@@ -224,7 +224,8 @@ void BM_StartupToFirstPaint(benchmark::State& state)
             state.counters[name + "_ms"] = median(probe.milliseconds);
             state.counters[name + "_min_ms"] = *std::min_element(probe.milliseconds.begin(), probe.milliseconds.end());
             state.counters[name + "_cpu_ms"] = median(probe.cpuMilliseconds);
-            state.counters[name + "_peak_MB"] = *std::max_element(probe.peakMegabytes.begin(), probe.peakMegabytes.end());
+            state.counters[name + "_peak_MB"] =
+                *std::max_element(probe.peakMegabytes.begin(), probe.peakMegabytes.end());
         }
         const double programMedian = median(probes[0].milliseconds);
         state.counters["ratio"] = programMedian / median(probes[1].milliseconds);

@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t j = 0; j < modules.size(); ++j) {
             if (modules[j] != 'b') continue;
             const std::int64_t x1 = left + static_cast<std::int64_t>(j) * moduleWidth;
-            expectedBars.push_back({static_cast<int>(x1), bounds.top,
-                                           static_cast<int>(x1 + moduleWidth), bounds.bottom});
+            expectedBars.push_back(
+                {static_cast<int>(x1), bounds.top, static_cast<int>(x1 + moduleWidth), bounds.bottom});
         }
         // The symbol starts at left and stays inside the bounds.
         FUZZ_CHECK(left + static_cast<std::int64_t>(modules.size()) * moduleWidth <= bounds.right);

@@ -18,12 +18,12 @@
 
 // assert() is compiled out in RelWithDebInfo; an invariant that fails must
 // crash the target so the fuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                                    \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: invariant failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: invariant failed: %s\n", __FILE__, __LINE__, #condition);                     \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace fuzz {
@@ -90,9 +90,6 @@ private:
     std::size_t offset_ = 0;
 };
 
-inline bool isLeadByte(char c)
-{
-    return static_cast<unsigned char>(c) >= 0x80;
-}
+inline bool isLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 }  // namespace fuzz

@@ -15,10 +15,7 @@
 
 namespace {
 
-QColor toQColor(Rgb color)
-{
-    return QColor(color.red, color.green, color.blue);
-}
+QColor toQColor(Rgb color) { return QColor(color.red, color.green, color.blue); }
 
 // Lines of a GBK text split at CR LF, CR alone or LF alone. A trail byte is
 // never CR or LF in GBK, so a byte scan is safe.
@@ -58,10 +55,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent)
     setFont(QApplication::font());
 }
 
-QColor Canvas::backgroundColor() const
-{
-    return palette().color(QPalette::Window);
-}
+QColor Canvas::backgroundColor() const { return palette().color(QPalette::Window); }
 
 QImage Canvas::image() const
 {
@@ -119,10 +113,7 @@ void Canvas::updateArea(long long left, long long top, long long right, long lon
     }
 }
 
-void Canvas::setBrushColor(Rgb color)
-{
-    brushColor_ = color;
-}
+void Canvas::setBrushColor(Rgb color) { brushColor_ = color; }
 
 void Canvas::clear()
 {
@@ -191,6 +182,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     ensureImage();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), image_, QRectF(event->rect().topLeft() * image_.devicePixelRatio(),
-                                                     event->rect().size() * image_.devicePixelRatio()));
+    painter.drawImage(
+        event->rect(), image_,
+        QRectF(event->rect().topLeft() * image_.devicePixelRatio(), event->rect().size() * image_.devicePixelRatio()));
 }

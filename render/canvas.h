@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/color.h"
 #include "base/text.h"
+#include "render/color.h"
 
 #include <QFont>
 #include <QImage>

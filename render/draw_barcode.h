@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/text.h"
 #include "render/color.h"
 #include "render/messages.h"
-#include "base/text.h"
 #include "symbology/encoder.h"
 
 // Folds `text` to half-width in place, checks it against the code set and

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/draw_barcode.h"
 #include "base/text.h"
+#include "render/draw_barcode.h"
 #include "symbology/code_set.h"
 #include "symbology/encoder.h"
 

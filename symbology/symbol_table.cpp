@@ -144,10 +144,7 @@ const SymbolTable& symbolTable()
     return *table;
 }
 
-void createSymbolTable()
-{
-    storage() = std::make_unique<SymbolTable>();
-}
+void createSymbolTable() { storage() = std::make_unique<SymbolTable>(); }
 
 void loadSymbolTable()
 {
@@ -163,7 +160,4 @@ void loadSymbolTable()
     }
 }
 
-void releaseSymbolTable()
-{
-    storage().reset();
-}
+void releaseSymbolTable() { storage().reset(); }

@@ -1,10 +1,10 @@
 #include "ui/batch_window.h"
 
 #include "render/canvas.h"
-#include "render/quiet_zone.h"
 #include "render/gbk.h"
-#include "ui/globals.h"
+#include "render/quiet_zone.h"
 #include "ui/feedback_label.h"
+#include "ui/globals.h"
 #include "ui/hotkey.h"
 #include "ui/layout.h"
 #include "ui/messages.h"
@@ -51,22 +51,16 @@ void openWithDesktop(const QString& path)
 
 // nextLineNumber is one past the line on show, so up to 2 the first line (or
 // none yet) is shown and no line comes before it.
-bool noLineBefore(const Globals& values)
-{
-    return values.nextLineNumber <= 2;
-}
+bool noLineBefore(const Globals& values) { return values.nextLineNumber <= 2; }
 
-Text batchSeparator()
-{
-    return Text("\r\n");
-}
+Text batchSeparator() { return Text("\r\n"); }
 
 }  // namespace
 
 BatchWindowServices& batchWindowServices()
 {
     static BatchWindowServices services{showOpenFileDialog, showMessageBox, openWithDesktop,
-                                        registerHotKey, releaseHotKey, setHotKeyRefusalHandler};
+                                        registerHotKey,     releaseHotKey,  setHotKeyRefusalHandler};
     return services;
 }
 
@@ -128,10 +122,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     });
 }
 
-BatchWindow::~BatchWindow()
-{
-    releaseKeys();
-}
+BatchWindow::~BatchWindow() { releaseKeys(); }
 
 void BatchWindow::chooseFile()
 {
@@ -243,7 +234,8 @@ void BatchWindow::redraw()
     Globals& values = globals();
     canvas_->clear();
     Text message;
-    const bool drawn = drawBarcodeWithQuietZone(*canvas_, values.currentLine, codeSetA, clientSize.width(), canvas_->x(), &message);
+    const bool drawn =
+        drawBarcodeWithQuietZone(*canvas_, values.currentLine, codeSetA, clientSize.width(), canvas_->x(), &message);
     canvas_->setAccessibleName(fromGbk(drawn ? values.currentLine : message));
     lineLabel_->setText(fromGbk(values.currentLine));
 }

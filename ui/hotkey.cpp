@@ -36,7 +36,7 @@ void post(Work work)
         QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
 
-} // namespace
+}  // namespace
 
 int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifierCode, int keyCode)
 {
@@ -45,20 +45,11 @@ int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifie
     return registry().add(modifierCode, keyCode, ownerWindow);
 }
 
-void releaseHotKey(int id)
-{
-    registry().remove(id);
-}
+void releaseHotKey(int id) { registry().remove(id); }
 
-bool hotKeysSupported()
-{
-    return hotkeys::backendSupported();
-}
+bool hotKeysSupported() { return hotkeys::backendSupported(); }
 
-void setHotKeyRefusalHandler(std::function<void(int id)> handler)
-{
-    refusalHandler = std::move(handler);
-}
+void setHotKeyRefusalHandler(std::function<void(int id)> handler) { refusalHandler = std::move(handler); }
 
 void hotkeys::pressed(int modifierCode, int keyCode)
 {
@@ -80,7 +71,4 @@ void hotkeys::refused(int modifierCode, int keyCode)
     });
 }
 
-void hotkeys::claimsGone()
-{
-    registry().forgetAll();
-}
+void hotkeys::claimsGone() { registry().forgetAll(); }

@@ -12,13 +12,13 @@ namespace x11 {
 bool supported();
 bool claim(QWidget* ownerWindow, int modifierCode, int keyCode);
 void release(int modifierCode, int keyCode);
-} // namespace x11
+}  // namespace x11
 
 // Global shortcuts of the desktop portal, in Wayland sessions.
 namespace portal {
 bool supported();
 bool claim(QWidget* ownerWindow, int modifierCode, int keyCode);
 void release(int modifierCode, int keyCode);
-} // namespace portal
+}  // namespace portal
 
-} // namespace hotkeys
+}  // namespace hotkeys

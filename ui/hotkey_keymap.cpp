@@ -36,7 +36,7 @@ std::uint32_t keysymForKeyCode(int keyCode)
     case 9: return keysymTab;
     case 13: return keysymReturn;
     case 27: return keysymEscape;
-    case 32: return 0x20; // space: Latin-1 keysyms equal their code
+    case 32: return 0x20;  // space: Latin-1 keysyms equal their code
     case 33: return keysymPageUp;
     case 34: return keysymPageDown;
     case 35: return keysymEnd;

@@ -27,12 +27,9 @@ Backend chosen()
     return Backend::none;
 }
 
-} // namespace
+}  // namespace
 
-bool hotkeys::backendSupported()
-{
-    return chosen() != Backend::none;
-}
+bool hotkeys::backendSupported() { return chosen() != Backend::none; }
 
 bool hotkeys::backendClaim(QWidget* ownerWindow, int modifierCode, int keyCode)
 {

@@ -3,14 +3,8 @@
 
 #include "ui/hotkey_platform.h"
 
-bool hotkeys::backendSupported()
-{
-    return false;
-}
+bool hotkeys::backendSupported() { return false; }
 
-bool hotkeys::backendClaim(QWidget*, int, int)
-{
-    return false;
-}
+bool hotkeys::backendClaim(QWidget*, int, int) { return false; }
 
 void hotkeys::backendRelease(int, int) {}

@@ -37,4 +37,4 @@ void refused(int modifierCode, int keyCode);
 // thread only.
 void claimsGone();
 
-} // namespace hotkeys
+}  // namespace hotkeys

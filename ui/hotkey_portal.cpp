@@ -9,6 +9,7 @@
 #include "ui/hotkey_keymap.h"
 #include "ui/hotkey_platform.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,7 +19,6 @@
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -81,7 +81,8 @@ QList<PortalShortcut> shortcutList(const std::map<std::string, std::pair<int, in
     QList<PortalShortcut> list;
     for (const auto& [id, key] : keys) {
         const QString trigger = QString::fromStdString(id);
-        list.append({trigger, {{QStringLiteral("description"), trigger}, {QStringLiteral("preferred_trigger"), trigger}}});
+        list.append(
+            {trigger, {{QStringLiteral("description"), trigger}, {QStringLiteral("preferred_trigger"), trigger}}});
     }
     return list;
 }
@@ -106,7 +107,9 @@ class PendingRequest : public QObject {
 
 public:
     PendingRequest(QString path, std::function<void(uint, const QVariantMap&)> onResponse, QObject* parent)
-        : QObject(parent), path_(std::move(path)), onResponse_(std::move(onResponse))
+        : QObject(parent),
+          path_(std::move(path)),
+          onResponse_(std::move(onResponse))
     {
         follow(path_);
     }
@@ -159,9 +162,8 @@ bool PortalHotKeys::available()
     registration << QString::fromLatin1(appId) << QVariantMap();
     bus.call(registration, QDBus::Block, 2000);
 
-    QDBusMessage get = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << shortcutsInterface << QStringLiteral("version");
     const QDBusReply<QDBusVariant> version = bus.call(get, QDBus::Block, 3000);
     answer = version.isValid() && version.value().variant().toUInt() >= 1;
@@ -171,9 +173,8 @@ bool PortalHotKeys::available()
 PortalHotKeys::PortalHotKeys(QObject* parent) : QObject(parent)
 {
     registerTypes();
-    QDBusConnection::sessionBus().connect(
-        portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
-        SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    QDBusConnection::sessionBus().connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"),
+                                          this, SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 }
 
 // The frontend closes the sessions of a connection that goes away.
@@ -206,16 +207,14 @@ void PortalHotKeys::sync()
 {
     syncScheduled_ = false;
     switch (state_) {
-    case State::binding:
-        return;  // looked at again once the desktop has answered
+    case State::binding: return;  // looked at again once the desktop has answered
     case State::bound:
         if (wanted_ == requested_) return;
         // A session binds once: other keys need a new one.
         closeSession();
         state_ = State::idle;
         break;
-    case State::idle:
-        break;
+    case State::idle: break;
     }
     if (!wanted_.empty()) createSession();
 }
@@ -335,10 +334,7 @@ PortalHotKeys* currentBackend()
 
 }  // namespace
 
-bool hotkeys::portal::supported()
-{
-    return PortalHotKeys::available();
-}
+bool hotkeys::portal::supported() { return PortalHotKeys::available(); }
 
 bool hotkeys::portal::claim(QWidget*, int modifierCode, int keyCode)
 {

@@ -60,8 +60,8 @@ private:
     QString request(const QString& method, const QVariantList& arguments, QVariantMap options,
                     std::function<void(uint response, const QVariantMap& results)> onResponse);
 
-    std::map<std::string, Key> wanted_;      // shortcut id -> key
-    std::map<std::string, Key> requested_;   // what the session in hand was made for
+    std::map<std::string, Key> wanted_;     // shortcut id -> key
+    std::map<std::string, Key> requested_;  // what the session in hand was made for
     State state_ = State::idle;
     QString session_;
     bool syncScheduled_ = false;

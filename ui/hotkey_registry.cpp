@@ -42,7 +42,4 @@ int HotKeyRegistry::drop(int modifierCode, int keyCode)
     return id;
 }
 
-void HotKeyRegistry::forgetAll()
-{
-    claims_.clear();
-}
+void HotKeyRegistry::forgetAll() { claims_.clear(); }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-class QWidget; // only passed on, never looked into
+class QWidget;  // only passed on, never looked into
 
 // The two calls through which the hot key bookkeeping reaches the window
 // system. claim answers false when the system refuses the key.

@@ -26,7 +26,7 @@ public:
     bool lastPress(int device, std::uint32_t& timeMs) const;
 
 private:
-    std::vector<std::pair<int, std::uint32_t>> lastPresses_; // device, time
+    std::vector<std::pair<int, std::uint32_t>> lastPresses_;  // device, time
 };
 
 // Whether the name says the device is a scanner: it holds "barcode",

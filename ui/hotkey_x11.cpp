@@ -72,7 +72,7 @@ struct Grab {
     std::vector<xcb_keycode_t> keycodes;
     std::uint16_t state;
     std::vector<std::uint16_t> lockStates;
-    std::uint16_t locks; // all lock bits, ignored when a press is matched
+    std::uint16_t locks;  // all lock bits, ignored when a press is matched
 };
 
 // Xlib reports errors through one handler for the whole process. This one
@@ -133,7 +133,7 @@ private:
     std::thread thread_;
 
     std::vector<Grab> grabs_;
-    std::vector<int> masters_; // every master keyboard's id
+    std::vector<int> masters_;  // every master keyboard's id
     TypingHistory history_;
     std::map<int, std::string> deviceNames_;
 };
@@ -142,7 +142,9 @@ private:
 QPointer<X11HotKeys> backend;
 
 X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject* parent)
-    : QObject(parent), qtConnection_(qtConnection), display_(display)
+    : QObject(parent),
+      qtConnection_(qtConnection),
+      display_(display)
 {
     int event = 0;
     int error = 0;
@@ -347,8 +349,7 @@ void X11HotKeys::ungrab(const Grab& grab)
         for (const std::uint16_t lockState : grab.lockStates)
             XUngrabKey(display_, keycode, grab.state | lockState, grab.root);
         for (const int master : masters_)
-            XIUngrabKeycode(display_, master, keycode, grab.root, static_cast<int>(modifiers.size()),
-                            modifiers.data());
+            XIUngrabKeycode(display_, master, keycode, grab.root, static_cast<int>(modifiers.size()), modifiers.data());
     }
     XSync(display_, False);
 }
@@ -441,7 +442,8 @@ void X11HotKeys::handle(XEvent& event)
                 stateWithoutLocks(static_cast<std::uint16_t>(press.state), grab.locks) != grab.state)
                 continue;
             if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press.keycode) == grab.keycodes.end()) continue;
-            QMetaObject::invokeMethod(this, [this] { noteUserTime(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { noteUserTime(); }, Qt::QueuedConnection);
             hotkeys::pressed(grab.modifierCode, grab.keyCode);
             break;
         }
@@ -450,9 +452,7 @@ void X11HotKeys::handle(XEvent& event)
     XGenericEventCookie& cookie = event.xcookie;
     if (cookie.type != GenericEvent || cookie.extension != xiOpcode_ || !XGetEventData(display_, &cookie)) return;
     switch (cookie.evtype) {
-    case XI_KeyPress:
-        pressed(*static_cast<const XIDeviceEvent*>(cookie.data));
-        break;
+    case XI_KeyPress: pressed(*static_cast<const XIDeviceEvent*>(cookie.data)); break;
     case XI_RawKeyPress: {
         // A press of a grabbed key is noted when its grabbed event is judged,
         // with its repeat flag; its raw event may come before or after that.
@@ -463,11 +463,8 @@ void X11HotKeys::handle(XEvent& event)
         if (!grabbed) history_.note(raw.sourceid, static_cast<std::uint32_t>(raw.time), false);
         break;
     }
-    case XI_HierarchyChanged:
-        hierarchyChanged(static_cast<const XIHierarchyEvent*>(cookie.data)->flags);
-        break;
-    default:
-        break;
+    case XI_HierarchyChanged: hierarchyChanged(static_cast<const XIHierarchyEvent*>(cookie.data)->flags); break;
+    default: break;
     }
     XFreeEventData(display_, &cookie);
 }
@@ -492,7 +489,8 @@ void X11HotKeys::pressed(const XIDeviceEvent& press)
     // Posted before the keyboard moves on, so the feedback of a press is on
     // its way before any later key reaches anyone.
     if (claimed && !typed) {
-        QMetaObject::invokeMethod(this, [this] { noteUserTime(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { noteUserTime(); }, Qt::QueuedConnection);
         hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
     }
     // The keyboard waits for this answer. Typed data is replayed as if no

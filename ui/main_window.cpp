@@ -1,10 +1,10 @@
 #include "ui/main_window.h"
 
 #include "render/canvas.h"
-#include "render/quiet_zone.h"
 #include "render/gbk.h"
-#include "ui/globals.h"
+#include "render/quiet_zone.h"
 #include "ui/batch_window.h"
+#include "ui/globals.h"
 #include "ui/layout.h"
 #include "ui/texts.h"
 
@@ -74,7 +74,8 @@ void MainWindow::redraw()
     const CodeSet codeSet = codeRadio_->isChecked() ? codeSetA : hiddenRadio_->isChecked() ? codeSetB : codeSetC;
     canvas_->clear();
     Text message;
-    const bool drawn = drawBarcodeWithQuietZone(*canvas_, values.mainText, codeSet, clientSize.width(), canvas_->x(), &message);
+    const bool drawn =
+        drawBarcodeWithQuietZone(*canvas_, values.mainText, codeSet, clientSize.width(), canvas_->x(), &message);
     canvas_->setAccessibleName(fromGbk(drawn ? values.mainText : message));
 }
 

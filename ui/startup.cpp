@@ -84,10 +84,7 @@ bool installQtTranslation(QApplication& application, const QString& folder)
     return QCoreApplication::installTranslator(translator);
 }
 
-void installFatalErrorBox()
-{
-    setFatalErrorHandler(showFatalError);
-}
+void installFatalErrorBox() { setFatalErrorHandler(showFatalError); }
 
 void startProgramState()
 {

@@ -38,12 +38,9 @@ TEST_F(TextListAccess, PositionOutsideTheListIsAFatalError)
     };
     const TextList empty;
     const Case cases[] = {
-        {&three, 0, 4, messages::indexBelowOne},
-        {&three, -1, 4, messages::indexBelowOne},
-        {&three, 4, 1, messages::indexPastEnd},
-        {&three, 1000, 1, messages::indexPastEnd},
-        {&empty, 1, 1, messages::indexPastEnd},
-        {&empty, 0, 4, messages::indexBelowOne},
+        {&three, 0, 4, messages::indexBelowOne}, {&three, -1, 4, messages::indexBelowOne},
+        {&three, 4, 1, messages::indexPastEnd},  {&three, 1000, 1, messages::indexPastEnd},
+        {&empty, 1, 1, messages::indexPastEnd},  {&empty, 0, 4, messages::indexBelowOne},
     };
     for (const Case& c : cases) {
         const FatalError error = fatalErrorOfAt(*c.list, c.position);

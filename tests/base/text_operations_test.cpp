@@ -18,7 +18,7 @@ TEST(CompareText, OrdersBytesAsUnsignedWithEmptyFirst)
         int expected;
     };
     const Case cases[] = {
-        {std::string_view(), "", 0},       // absent and empty are one value
+        {std::string_view(), "", 0},  // absent and empty are one value
         {"", std::string_view(), 0},
         {"", "a", -1},
         {"a", "", 1},
@@ -26,12 +26,12 @@ TEST(CompareText, OrdersBytesAsUnsignedWithEmptyFirst)
         {"a", "b", -1},
         {"b", "a", 1},
         {"a", "a", 0},
-        {"ab", "a", 1},                    // the shorter one's end sorts first
+        {"ab", "a", 1},  // the shorter one's end sorts first
         {"a", "ab", -1},
-        {"\xb0", "z", 1},                  // bytes are unsigned
+        {"\xb0", "z", 1},  // bytes are unsigned
         {"z", "\xb0", -1},
         {"\xff", "\x80", 1},
-        {"A", "a", -1},                    // no case folding
+        {"A", "a", -1},  // no case folding
         {twoChinese, twoChinese, 0},
         {"\xb0\xa1", "\xb0\xa2", -1},
     };
@@ -71,7 +71,7 @@ TEST(MidText, CutsBytesWithinTheText)
         {"ABC", INT_MIN, INT_MAX, ""},
         {"", 1, 1, ""},
         {std::string_view(), 1, 1, ""},
-        {twoChinese, 2, 2, "\xa1\xb0"},    // starts at a trail byte, ends after a lead byte
+        {twoChinese, 2, 2, "\xa1\xb0"},  // starts at a trail byte, ends after a lead byte
         {twoChinese, 4, 1, "\xa2"},
     };
     for (const Case& c : cases) {
@@ -88,9 +88,9 @@ TEST(CharCode, SignedByteAtPositionOrZero)
         int expected;
     };
     const Case cases[] = {
-        {"A", 1, 65},       {"~", 1, 126},   {"AB", 2, 66},    {"A", 2, 0},       {"A", 0, 0},
-        {"A", -1, 0},       {"", 1, 0},      {"\x7f", 1, 127}, {"\x01", 1, 1},    {"\xb0", 1, -80},
-        {"\xff", 1, -1},    {"\x80", 1, -128}, {"a\xb0\xa1", 3, -95}, {"A", INT_MIN, 0}, {"A", INT_MAX, 0},
+        {"A", 1, 65},    {"~", 1, 126},     {"AB", 2, 66},         {"A", 2, 0},       {"A", 0, 0},
+        {"A", -1, 0},    {"", 1, 0},        {"\x7f", 1, 127},      {"\x01", 1, 1},    {"\xb0", 1, -80},
+        {"\xff", 1, -1}, {"\x80", 1, -128}, {"a\xb0\xa1", 3, -95}, {"A", INT_MIN, 0}, {"A", INT_MAX, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(charCode(c.text, c.pos), c.expected) << "\"" << c.text << "\" at " << c.pos;
@@ -126,6 +126,7 @@ TEST(ToHalfWidth, FoldsOnlyTheListedPairs)
         std::string expected;
         const char* comment;
     };
+    // clang-format off
     const Case cases[] = {
         {"\xa3\xc1\xa3\xc2\xa3\xb1\xa3\xb2", "AB12", "full-width AB12"},
         {"\xa3\xa4", "$", "full-width yen sign"},
@@ -154,6 +155,7 @@ TEST(ToHalfWidth, FoldsOnlyTheListedPairs)
         {"abc", "abc", "ASCII stays"},
         {"", "", "empty"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(toHalfWidth(c.text), c.expected) << c.comment;
 }
 
@@ -170,6 +172,7 @@ TEST(BytesToText, KeepsTheBytesBeforeTheFirstZero)
         Bytes bytes;
         Text expected;
     };
+    // clang-format off
     const Case cases[] = {
         {Bytes(), ""},
         {Bytes("\0abc", 4), ""},
@@ -178,6 +181,7 @@ TEST(BytesToText, KeepsTheBytesBeforeTheFirstZero)
         {Bytes("abc"), "abc"},
         {Bytes("\xb0\xa1\r\n\x80\xff"), "\xb0\xa1\r\n\x80\xff"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(bytesToText(c.bytes), c.expected);
 }
 

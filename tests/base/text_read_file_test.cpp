@@ -70,13 +70,13 @@ protected:
 
 // readFile in a child process that an alarm ends after five seconds: a read
 // that blocks or never ends fails the test instead of hanging it.
-#define EXPECT_EMPTY_AT_ONCE(path)                                                                  \
-    EXPECT_EXIT(                                                                                    \
-        {                                                                                           \
-            ::alarm(5);                                                                             \
-            ::_exit(readFile(path).empty() ? 0 : 1);                                                \
-        },                                                                                          \
-        ::testing::ExitedWithCode(0), "")                                                           \
+#define EXPECT_EMPTY_AT_ONCE(path)                                                                                     \
+    EXPECT_EXIT(                                                                                                       \
+        {                                                                                                              \
+            ::alarm(5);                                                                                                \
+            ::_exit(readFile(path).empty() ? 0 : 1);                                                                   \
+        },                                                                                                             \
+        ::testing::ExitedWithCode(0), "")                                                                              \
         << (path)
 
 TEST_F(ReadFile, EmptyOrMissingGivesEmptyBytes)

@@ -17,10 +17,7 @@ Pieces piecesOf(const TextList& list)
     return pieces;
 }
 
-Pieces split(std::string_view text, std::string_view separator)
-{
-    return piecesOf(splitText(text, separator));
-}
+Pieces split(std::string_view text, std::string_view separator) { return piecesOf(splitText(text, separator)); }
 
 // The scan written out one byte at a time, without shortcuts.
 Pieces referenceSplit(std::string_view text, std::string_view separator)
@@ -53,6 +50,7 @@ struct SplitCase {
     const char* comment;
 };
 
+// clang-format off
 const SplitCase splitCases[] = {
     {"A\r\nB\r\nC", "\r\n", {"A", "B", "C"}, "three lines"},
     {"A\r\nB\r\n", "\r\n", {"A", "B"}, "a final separator adds no empty piece"},
@@ -81,6 +79,7 @@ const SplitCase splitCases[] = {
     {"a\xa1\xa1" "b", "\xa1\xa1", {"a", "b"}, "a separator made of a two-byte character"},
     {"\xb0\xa1\xa1" "b", "\xa1\xa1", {"\xb0\xa1\xa1" "b"}, "that separator at a trail byte"},
 };
+// clang-format on
 
 TEST(SplitText, ListedExamplesAndTrailBytes)
 {

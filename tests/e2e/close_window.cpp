@@ -47,8 +47,8 @@ int main(int argc, char* argv[])
     message.type = internAtom(connection, "WM_PROTOCOLS");
     message.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t cookie = xcb_send_event_checked(
-        connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                            reinterpret_cast<const char*>(&message));
     xcb_generic_error_t* error = xcb_request_check(connection, cookie);
     const bool delivered = error == nullptr;
     if (!delivered) std::fprintf(stderr, "close_window: no window %lu\n", window);

@@ -6,8 +6,8 @@
 #include "tests/ui/batch_window_support.h"
 
 #include "symbology/symbol_table.h"
-#include "ui/startup.h"
 #include "ui/hotkey.h"
+#include "ui/startup.h"
 
 #include <QDBusConnection>
 #include <QLabel>
@@ -40,8 +40,7 @@ bool pressKeys(const QList<int>& codes)
     QProcess fakeKey;
     fakeKey.setProcessChannelMode(QProcess::ForwardedChannels);
     fakeKey.start(QStringLiteral(QUOBIX_FAKE_KEY), arguments);
-    return fakeKey.waitForFinished(patience) && fakeKey.exitStatus() == QProcess::NormalExit &&
-           fakeKey.exitCode() == 0;
+    return fakeKey.waitForFinished(patience) && fakeKey.exitStatus() == QProcess::NormalExit && fakeKey.exitCode() == 0;
 }
 
 // The answers of the portal to this process's requests.

@@ -5,10 +5,10 @@
 
 #include "tests/ui/batch_window_support.h"
 
-#include "ui/startup.h"
-#include "ui/messages.h"
 #include "symbology/symbol_table.h"
 #include "ui/hotkey.h"
+#include "ui/messages.h"
+#include "ui/startup.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -141,7 +141,8 @@ public:
     {
         const QString sender = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString session = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/other").arg(sender);
-        if (!ask(QStringLiteral("CreateSession"), {}, {{QStringLiteral("session_handle_token"), QStringLiteral("other")}}))
+        if (!ask(QStringLiteral("CreateSession"), {},
+                 {{QStringLiteral("session_handle_token"), QStringLiteral("other")}}))
             return {};
         const QList<Shortcut> shortcuts{
             {QStringLiteral("space"), {{QStringLiteral("preferred_trigger"), QStringLiteral("space")}}}};
@@ -178,10 +179,7 @@ private:
     int answer_ = -1;
 };
 
-QString shownLine(const BatchWindow& window)
-{
-    return window.label1()->text();
-}
+QString shownLine(const BatchWindow& window) { return window.label1()->text(); }
 
 }  // namespace
 
@@ -254,7 +252,8 @@ private slots:
                  qPrintable(session[QStringLiteral("session")].toString()));
         const QJsonArray expectedShortcuts = QJsonDocument::fromJson(R"([
             ["BackSpace", {"description": "BackSpace", "preferred_trigger": "BackSpace"}],
-            ["space", {"description": "space", "preferred_trigger": "space"}]])").array();
+            ["space", {"description": "space", "preferred_trigger": "space"}]])")
+                                                 .array();
         QCOMPARE(session[QStringLiteral("options")][QStringLiteral("shortcuts")].toArray(), expectedShortcuts);
         QCOMPARE(desktop_.calls(QStringLiteral("BindShortcuts")).last()[QStringLiteral("shortcuts")].toArray(),
                  expectedShortcuts);
@@ -265,9 +264,8 @@ private slots:
             const char* line;
             Message message;
         } rows[] = {
-            {"space", "AB", {}},          {"space", "CD", {}},
-            {"space", "CD", noMore},      {"BackSpace", "AB", {}},
-            {"BackSpace", "AB", noMore},  {"space", "CD", {}},
+            {"space", "AB", {}},     {"space", "CD", {}},         {"space", "CD", noMore},
+            {"BackSpace", "AB", {}}, {"BackSpace", "AB", noMore}, {"space", "CD", {}},
         };
         for (const auto& row : rows) {
             const bool boxed = !(row.message == Message{});
@@ -306,7 +304,8 @@ private slots:
         auto window = std::make_unique<BatchWindow>();
         window->show();
         QVERIFY(loadAndBind(*window, fake, path));
-        const QString own = desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString();
+        const QString own =
+            desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString();
         OtherProgram otherProgram;
         const QString other = otherProgram.bindSpace();
         QVERIFY(!other.isEmpty());
@@ -316,7 +315,8 @@ private slots:
         // The other session's activations did reach this process, before
         // the one of its own session.
         QTRY_VERIFY_WITH_TIMEOUT(watch_.activations.contains(own + QStringLiteral(" space")), patience);
-        QVERIFY2(watch_.activations.contains(other + QStringLiteral(" space")), qPrintable(watch_.activations.join(QStringLiteral(", "))));
+        QVERIFY2(watch_.activations.contains(other + QStringLiteral(" space")),
+                 qPrintable(watch_.activations.join(QStringLiteral(", "))));
         QTRY_COMPARE_WITH_TIMEOUT(shownLine(*window), QStringLiteral("AB"), patience);
         QTest::qWait(100);
         QCOMPARE(globals().nextLineNumber, 2);
@@ -352,7 +352,8 @@ private slots:
         QVERIFY(loadAndBind(*window, fake, path));
         QTest::qWait(100);
         QCOMPARE(fake.messages.size(), size_t(1));
-        QCOMPARE(desktop_.calls(QStringLiteral("Close")).size(), desktop_.calls(QStringLiteral("CreateSession")).size());
+        QCOMPARE(desktop_.calls(QStringLiteral("Close")).size(),
+                 desktop_.calls(QStringLiteral("CreateSession")).size());
     }
 
     // Closing the window gives the keys back: the session is closed and a
@@ -366,7 +367,8 @@ private slots:
         QPointer<BatchWindow> window = new BatchWindow;
         window->show();
         QVERIFY(loadAndBind(*window, fake, path));
-        const QString own = desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString();
+        const QString own =
+            desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString();
         QCOMPARE(desktop_.press(QStringLiteral("space")), 1);
         const qsizetype closesBefore = desktop_.calls(QStringLiteral("Close")).size();
 

@@ -69,24 +69,12 @@ std::vector<std::string> callsOn(const RecordingSurface& canvas)
     for (const SurfaceCall& call : canvas.calls) {
         const test_support::Rectangle& r = call.rectangle;
         switch (call.kind) {
-        case SurfaceCall::width:
-            calls.push_back("width");
-            break;
-        case SurfaceCall::height:
-            calls.push_back("height");
-            break;
-        case SurfaceCall::brush:
-            calls.push_back(call.color == black ? "brush black" : "brush other");
-            break;
-        case SurfaceCall::draw:
-            calls.push_back("draw " + corners(r.left, r.top, r.right, r.bottom));
-            break;
-        case SurfaceCall::fill:
-            calls.push_back("fill " + corners(r.left, r.top, r.right, r.bottom));
-            break;
-        case SurfaceCall::write:
-            calls.push_back("write " + call.text);
-            break;
+        case SurfaceCall::width: calls.push_back("width"); break;
+        case SurfaceCall::height: calls.push_back("height"); break;
+        case SurfaceCall::brush: calls.push_back(call.color == black ? "brush black" : "brush other"); break;
+        case SurfaceCall::draw: calls.push_back("draw " + corners(r.left, r.top, r.right, r.bottom)); break;
+        case SurfaceCall::fill: calls.push_back("fill " + corners(r.left, r.top, r.right, r.bottom)); break;
+        case SurfaceCall::write: calls.push_back("write " + call.text); break;
         }
     }
     return calls;
@@ -144,7 +132,7 @@ void DrawBarcodeTest::workedExample()
 
     // The 16 bars of the worked example, inclusive x ranges, y 0..79; the
     // symbol is 285 pixels wide and x 285..327 keep what they showed.
-    const std::vector<Bar> bars = {{0, 10},    {15, 20},  {30, 35},  {55, 60},  {65, 70},  {85, 95},
+    const std::vector<Bar> bars = {{0, 10},    {15, 20},   {30, 35},   {55, 60},   {65, 70},   {85, 95},
                                    {110, 115}, {130, 135}, {140, 150}, {165, 185}, {190, 195}, {200, 215},
                                    {220, 230}, {245, 260}, {265, 270}, {275, 285}};
     const QImage image = canvas->image();
@@ -186,7 +174,9 @@ void DrawBarcodeTest::fullWidthLettersDrawWhatTheirFoldingDraws()
     fullWidth->clear();
     Text folded = "\xa3\xc1\xa3\xc2";  // ＡＢ
     QVERIFY(drawBarcode(*fullWidth, folded, codeSetB));
+    // clang-format off
     QCOMPARE(bytes(folded), QByteArray("AB"));
+    // clang-format on
     const QString difference = firstDifference(fullWidth->image(), halfWidth->image());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -218,8 +208,8 @@ void DrawBarcodeTest::accepted_data()
     *row("set B, 26 characters with lower case and ~")
         << QByteArray("abcdefghijklmnopqrstuvwxy~") << 1 << mainCanvas << omitted
         << QByteArray("abcdefghijklmnopqrstuvwxy~") << 1 << 321;
-    *row("set B, abc (refused in set A)") << QByteArray("abc") << 1 << mainCanvas << omitted << QByteArray("abc") << 4
-                                          << 272;
+    *row("set B, abc (refused in set A)")
+        << QByteArray("abc") << 1 << mainCanvas << omitted << QByteArray("abc") << 4 << 272;
     *row("set C, 52 digits") << digits52 << 2 << mainCanvas << omitted << digits52 << 1 << 321;
     *row("set C, 123456: x 0..271") << QByteArray("123456") << 2 << mainCanvas << omitted << QByteArray("123456") << 4
                                     << 272;
@@ -230,9 +220,11 @@ void DrawBarcodeTest::accepted_data()
     *row("set A, a lone lead byte at the end is dropped")
         << QByteArray("AB\xb0") << 0 << mainCanvas << omitted << QByteArray("AB") << 5 << 285;
     *row("set B, ideographic space and full-width tilde folded")
-        << QByteArray("A\xa1\xa1" "B\xa1\xab") << 1 << mainCanvas << omitted << QByteArray("A B~") << 4 << 316;
-    *row("canvas exactly n = 57 pixels wide") << QByteArray("AB") << 1 << QSize(57, 80) << omitted << QByteArray("AB")
-                                               << 1 << 57;
+        << QByteArray("A\xa1\xa1"
+                      "B\xa1\xab")
+        << 1 << mainCanvas << omitted << QByteArray("A B~") << 4 << 316;
+    *row("canvas exactly n = 57 pixels wide")
+        << QByteArray("AB") << 1 << QSize(57, 80) << omitted << QByteArray("AB") << 1 << 57;
     *row("batch canvas, empty line: 35 modules of 11, x 0..384")
         << QByteArray() << 0 << batchCanvas << omitted << QByteArray() << 11 << 385;
     *row("batch canvas, ABC: 68 modules of 6, x 0..407")
@@ -281,9 +273,13 @@ void DrawBarcodeTest::accepted()
     // The symbol reads back as the folded text. One with no data symbol
     // carries nothing to read: its modules must be start A, check 0, stop.
     if (variable.empty()) {
+        // clang-format off
         QCOMPARE(modules, ModuleString("bbwbwwwwbww" "bbwbbwwbbww" "bbwwwbbbwbwbb"));
+        // clang-format on
     } else if (symbolEnd <= canvasSize.width()) {
+        // clang-format off
         QCOMPARE(scanned(image, background), folded);
+        // clang-format on
     }
 }
 
@@ -312,11 +308,14 @@ void DrawBarcodeTest::refusals_data()
                            << false;
     *row("Chinese, set B, after a full-width letter")
         << QByteArray("\xa3\xc1\xb0\xa1") << 1 << mainCanvas << omitted << QByteArray("A\xb0\xa1") << chinese << false;
-    *row("Chinese in an otherwise valid set C text")
-        << QByteArray("12\xb0\xa1" "34") << 2 << mainCanvas << omitted << QByteArray("12\xb0\xa1" "34") << chinese
-        << false;
-    *row("Chinese before odd length, set C") << QByteArray("1\xb0\xa1") << 2 << mainCanvas << omitted
-                                             << QByteArray("1\xb0\xa1") << chinese << false;
+    *row("Chinese in an otherwise valid set C text") << QByteArray("12\xb0\xa1"
+                                                                   "34")
+                                                     << 2 << mainCanvas << omitted
+                                                     << QByteArray("12\xb0\xa1"
+                                                                   "34")
+                                                     << chinese << false;
+    *row("Chinese before odd length, set C")
+        << QByteArray("1\xb0\xa1") << 2 << mainCanvas << omitted << QByteArray("1\xb0\xa1") << chinese << false;
     *row("Chinese in a text too long for the canvas")
         << QByteArray(40, 'A') + QByteArray("\xb0\xa1") << 0 << mainCanvas << omitted
         << QByteArray(40, 'A') + QByteArray("\xb0\xa1") << chinese << false;
@@ -328,10 +327,10 @@ void DrawBarcodeTest::refusals_data()
                                  << false;
     *row("set C, plus sign") << QByteArray("+12") << 2 << mainCanvas << omitted << QByteArray("+12") << digitsOnly
                              << false;
-    *row("set C, minus sign") << QByteArray("-123") << 2 << mainCanvas << omitted << QByteArray("-123")
-                                          << digitsOnly << false;
-    *row("set C, decimal point") << QByteArray("12.5") << 2 << mainCanvas << omitted
-                                             << QByteArray("12.5") << digitsOnly << false;
+    *row("set C, minus sign") << QByteArray("-123") << 2 << mainCanvas << omitted << QByteArray("-123") << digitsOnly
+                              << false;
+    *row("set C, decimal point") << QByteArray("12.5") << 2 << mainCanvas << omitted << QByteArray("12.5") << digitsOnly
+                                 << false;
     *row("set C, exponent") << QByteArray("1e3") << 2 << mainCanvas << omitted << QByteArray("1e3") << digitsOnly
                             << false;
     *row("set C, full-width letter") << QByteArray("12\xa3\xc1") << 2 << mainCanvas << omitted << QByteArray("12A")
@@ -339,8 +338,8 @@ void DrawBarcodeTest::refusals_data()
     // 3: set C takes digits in pairs.
     *row("set C, 12345") << QByteArray("12345") << 2 << mainCanvas << omitted << QByteArray("12345") << evenLength
                          << false;
-    *row("set C, 53 digits: odd before too wide") << QByteArray(53, '7') << 2 << mainCanvas << omitted
-                                                  << QByteArray(53, '7') << evenLength << false;
+    *row("set C, 53 digits: odd before too wide")
+        << QByteArray(53, '7') << 2 << mainCanvas << omitted << QByteArray(53, '7') << evenLength << false;
     // 4: set B is 32..126.
     *row("set B, tab") << QByteArray("A\tB") << 1 << mainCanvas << omitted << QByteArray("A\tB") << outsideB << false;
     *row("set B, DEL") << QByteArray("AB\x7f") << 1 << mainCanvas << omitted << QByteArray("AB\x7f") << outsideB
@@ -363,16 +362,16 @@ void DrawBarcodeTest::refusals_data()
                                  << tooNarrow << true;
     *row("set C, 54 digits") << QByteArray(54, '9') << 2 << mainCanvas << omitted << QByteArray(54, '9') << tooNarrow
                              << true;
-    *row("batch canvas, 34 characters") << QByteArray(34, 'Q') << 0 << QSize(408, 112) << omitted
-                                        << QByteArray(34, 'Q') << tooNarrow << true;
-    *row("canvas one pixel narrower than n = 57") << QByteArray("AB") << 1 << QSize(56, 80) << omitted
-                                                  << QByteArray("AB") << tooNarrow << true;
+    *row("batch canvas, 34 characters") << QByteArray(34, 'Q') << 0 << QSize(408, 112) << omitted << QByteArray(34, 'Q')
+                                        << tooNarrow << true;
+    *row("canvas one pixel narrower than n = 57")
+        << QByteArray("AB") << 1 << QSize(56, 80) << omitted << QByteArray("AB") << tooNarrow << true;
     *row("right < left") << QByteArray("AB") << 1 << mainCanvas << QPoint(100, 50) << QByteArray("AB") << tooNarrow
                          << true;
-    *row("right < left by more than n: negative width") << QByteArray("AB") << 1 << mainCanvas << QPoint(300, 10)
-                                                        << QByteArray("AB") << tooNarrow << true;
-    *row("left one pixel short of n before right") << QByteArray("AB") << 1 << mainCanvas << QPoint(21, 77)
-                                                   << QByteArray("AB") << tooNarrow << true;
+    *row("right < left by more than n: negative width")
+        << QByteArray("AB") << 1 << mainCanvas << QPoint(300, 10) << QByteArray("AB") << tooNarrow << true;
+    *row("left one pixel short of n before right")
+        << QByteArray("AB") << 1 << mainCanvas << QPoint(21, 77) << QByteArray("AB") << tooNarrow << true;
 }
 
 void DrawBarcodeTest::refusals()
@@ -389,7 +388,8 @@ void DrawBarcodeTest::refusals()
     canvas->clear();
     Text variable = textOf(text);
     Text handedBack;
-    QVERIFY(!drawBarcode(*canvas, variable, static_cast<CodeSet>(codeSet), leftRight.x(), 0, leftRight.y(), 0, &handedBack));
+    QVERIFY(!drawBarcode(*canvas, variable, static_cast<CodeSet>(codeSet), leftRight.x(), 0, leftRight.y(), 0,
+                         &handedBack));
 
     QCOMPARE(bytes(handedBack), message);
     QCOMPARE(bytes(variable), folded);

@@ -48,7 +48,7 @@ void HiDpiTest::workedExampleInDevicePixels()
     QVERIFY(drawBarcode(*canvas, text, codeSetB));
 
     // The worked example's bars, each pixel two device pixels wide and high.
-    const std::vector<Bar> bars = {{0, 10},    {15, 20},  {30, 35},  {55, 60},  {65, 70},  {85, 95},
+    const std::vector<Bar> bars = {{0, 10},    {15, 20},   {30, 35},   {55, 60},   {65, 70},   {85, 95},
                                    {110, 115}, {130, 135}, {140, 150}, {165, 185}, {190, 195}, {200, 215},
                                    {220, 230}, {245, 260}, {265, 270}, {275, 285}};
     const QImage image = canvas->image();

@@ -28,14 +28,10 @@ constexpr unsigned seed = 20240607;
 Text fullWidthOf(char ascii, std::mt19937& random)
 {
     switch (ascii) {
-    case ' ':
-        return "\xa1\xa1";
-    case '*':
-        return std::vector<Text>{"\xa3\xaa", "\xa1\xee", "\xa1\xef"}[random() % 3];
-    case '~':
-        return random() % 2 ? Text("\xa1\xab") : Text("\xa3\xfe");
-    default:
-        return Text{'\xa3', static_cast<char>(static_cast<unsigned char>(ascii) + 0x80)};
+    case ' ': return "\xa1\xa1";
+    case '*': return std::vector<Text>{"\xa3\xaa", "\xa1\xee", "\xa1\xef"}[random() % 3];
+    case '~': return random() % 2 ? Text("\xa1\xab") : Text("\xa3\xfe");
+    default: return Text{'\xa3', static_cast<char>(static_cast<unsigned char>(ascii) + 0x80)};
     }
 }
 

@@ -32,10 +32,7 @@ constexpr QRgb whitePixel = 0xffffffff;
 constexpr Rgb red{255, 0, 0};
 constexpr QRgb redPixel = 0xffff0000;
 
-QRgb pixelOf(Rgb color)
-{
-    return qRgb(color.red, color.green, color.blue);
-}
+QRgb pixelOf(Rgb color) { return qRgb(color.red, color.green, color.blue); }
 
 // The pixels drawRectangle must paint on a canvas showing `background`: the
 // one-pixel black outline along the inside of the edges of the (already
@@ -45,7 +42,8 @@ QImage expectedRectangle(const QImage& like, QRgb background, Corners painted, Q
     QImage image = filledLike(like, background);
     for (int y = std::max(painted.top, 0); y < std::min(painted.bottom, image.height()); ++y) {
         for (int x = std::max(painted.left, 0); x < std::min(painted.right, image.width()); ++x) {
-            const bool edge = x == painted.left || x == painted.right - 1 || y == painted.top || y == painted.bottom - 1;
+            const bool edge =
+                x == painted.left || x == painted.right - 1 || y == painted.top || y == painted.bottom - 1;
             image.setPixel(x, y, edge ? blackPixel : brush);
         }
     }
@@ -357,7 +355,8 @@ void CanvasSurfaceTest::keepsItsImageAcrossHideShowAndRepaint()
     difference = firstDifference(shown(), painted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // What the window system itself holds for the window.
-    const QImage onScreen = canvas->screen()->grabWindow(canvas->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage onScreen =
+        canvas->screen()->grabWindow(canvas->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     difference = firstDifference(onScreen, painted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(canvas->textPosition(), position);

@@ -3,8 +3,8 @@
 // Helpers shared by the canvas tests: building canvases, expected images,
 // comparing pixels and reading barcodes back with zxing-cpp.
 
-#include "render/canvas.h"
 #include "base/text.h"
+#include "render/canvas.h"
 #include "tests/support/image_checks.h"
 
 #include <QApplication>
@@ -21,10 +21,7 @@
 
 namespace canvas_test {
 
-inline QString qs(const char* ascii)
-{
-    return QString::fromLatin1(ascii);
-}
+inline QString qs(const char* ascii) { return QString::fromLatin1(ascii); }
 
 // A canvas of the given size in its first state (as a window creates it).
 inline std::unique_ptr<Canvas> makeCanvas(int width, int height)

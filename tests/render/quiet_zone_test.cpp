@@ -93,8 +93,8 @@ struct DrawCase {
     CodeSet codeSet;
     int canvasWidth;
     int clientWidth;
-    int firstBar;   // left of the first bar, or -1 for a refusal
-    int barsEnd;    // right of the last bar
+    int firstBar;  // left of the first bar, or -1 for a refusal
+    int barsEnd;   // right of the last bar
     const char* refusal;
     const char* comment;
 };

@@ -12,10 +12,7 @@ struct FatalError {
     std::string message;
 };
 
-[[noreturn]] inline void throwFatalError(int code, const std::string& message)
-{
-    throw FatalError{code, message};
-}
+[[noreturn]] inline void throwFatalError(int code, const std::string& message) { throw FatalError{code, message}; }
 
 // A fixture under which reports become exceptions, so a test sees the code
 // and the message instead of the process ending.

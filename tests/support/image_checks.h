@@ -22,15 +22,9 @@ namespace image_checks {
 // The height of one line of text in the default GUI font; every line that
 // writeLine writes, and every empty one, moves the text position down by
 // this plus 2.
-inline int lineHeight()
-{
-    return QFontMetrics(QApplication::font()).height();
-}
+inline int lineHeight() { return QFontMetrics(QApplication::font()).height(); }
 
-inline int scaleOf(const QImage& image)
-{
-    return static_cast<int>(image.devicePixelRatio());
-}
+inline int scaleOf(const QImage& image) { return static_cast<int>(image.devicePixelRatio()); }
 
 // An image like `like`, every pixel `color`.
 inline QImage filledLike(const QImage& like, QRgb color)
@@ -98,24 +92,17 @@ inline std::optional<std::string> scanCode128(const QImage& canvasImage, QRgb ba
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::Code128);
     hints.setTryRotate(false);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        {framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum,
-         static_cast<int>(framed.bytesPerLine())},
-        hints);
+    const ZXing::Result result = ZXing::ReadBarcode({framed.constBits(), framed.width(), framed.height(),
+                                                     ZXing::ImageFormat::Lum, static_cast<int>(framed.bytesPerLine())},
+                                                    hints);
     if (!result.isValid() || result.format() != ZXing::BarcodeFormat::Code128) return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
     return std::string(bytes.begin(), bytes.end());
 }
 
 // A GBK text as a QByteArray for Qt Test data rows and failure messages.
-inline QByteArray bytes(const Text& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QByteArray bytes(const Text& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 
-inline Text textOf(const QByteArray& bytes)
-{
-    return Text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+inline Text textOf(const QByteArray& bytes) { return Text(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
 
 }  // namespace image_checks

@@ -35,10 +35,10 @@ struct SurfaceCall {
 class RecordingSurface {
 public:
     RecordingSurface(int width, int height, Rgb background = white)
-        : imageWidth(width), imageHeight(height),
+        : imageWidth(width),
+          imageHeight(height),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background)
-    {
-    }
+    {}
 
     int width() const
     {
@@ -58,9 +58,15 @@ public:
         calls.push_back({SurfaceCall::brush, color, {}, {}});
     }
 
-    void drawRectangle(int left, int top, int right, int bottom) { paint(SurfaceCall::draw, {left, top, right, bottom}); }
+    void drawRectangle(int left, int top, int right, int bottom)
+    {
+        paint(SurfaceCall::draw, {left, top, right, bottom});
+    }
 
-    void fillRectangle(int left, int top, int right, int bottom) { paint(SurfaceCall::fill, {left, top, right, bottom}); }
+    void fillRectangle(int left, int top, int right, int bottom)
+    {
+        paint(SurfaceCall::fill, {left, top, right, bottom});
+    }
 
     void writeLine(const Text& text) { calls.push_back({SurfaceCall::write, {}, {}, text}); }
 

@@ -49,7 +49,8 @@ TEST(EncodeModulesRoundTrip, DecodesToTheText)
     std::string everyCharacterOfSetB;
     for (char c = ' '; c <= '~'; ++c) everyCharacterOfSetB += c;
     std::string everyPairOfSetC;
-    for (int n = 0; n <= 99; ++n) everyPairOfSetC += std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    for (int n = 0; n <= 99; ++n)
+        everyPairOfSetC += std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 
     const RoundTripCase cases[] = {
         {"AB", codeSetB},

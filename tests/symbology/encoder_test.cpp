@@ -70,6 +70,7 @@ struct SameAsCase {
     const char* comment;
 };
 
+// clang-format off
 const SameAsCase sameAsCases[] = {
     {"123", codeSetC, "12", "a last odd byte is not encoded"},
     {"Ba", codeSetA, "B", "set A has no lower case"},
@@ -82,6 +83,7 @@ const SameAsCase sameAsCases[] = {
     {"FNC1", codeSetC, "", "\"FN\" and \"C1\" are no set C texts"},
     {"StartC", codeSetC, "", "names are never matched by two-byte chunks"},
 };
+// clang-format on
 
 TEST(EncodeModules, SkippedChunksLeaveTheResultOfTheRest)
 {
@@ -102,7 +104,8 @@ std::vector<int> expectedValues(std::string_view text, CodeSet codeSet)
         for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
             const char tens = text[i];
             const char units = text[i + 1];
-            if (tens >= '0' && tens <= '9' && units >= '0' && units <= '9') values.push_back((tens - '0') * 10 + units - '0');
+            if (tens >= '0' && tens <= '9' && units >= '0' && units <= '9')
+                values.push_back((tens - '0') * 10 + units - '0');
         }
         return values;
     }
@@ -123,10 +126,7 @@ int isoCheckValue(int startValue, const std::vector<int>& values)
     return static_cast<int>(sum % 103);
 }
 
-int startValueOf(CodeSet codeSet)
-{
-    return codeSetFacts(codeSet).startValue;
-}
+int startValueOf(CodeSet codeSet) { return codeSetFacts(codeSet).startValue; }
 
 TEST(EncodeModules, NamesAreNeverMatchedByChunks)
 {
@@ -136,10 +136,10 @@ TEST(EncodeModules, NamesAreNeverMatchedByChunks)
         std::vector<int> values;
     };
     const Case cases[] = {
-        {"NUL", codeSetA, {46, 53, 44}},           // N U L, not the control character (64)
-        {"FNC1", codeSetB, {38, 46, 35, 17}},      // F N C 1, not FNC1 (102)
+        {"NUL", codeSetA, {46, 53, 44}},                 // N U L, not the control character (64)
+        {"FNC1", codeSetB, {38, 46, 35, 17}},            // F N C 1, not FNC1 (102)
         {"StartA", codeSetB, {51, 84, 65, 82, 84, 33}},  // S t a r t A, not the start (103)
-        {"DEL", codeSetB, {36, 37, 44}},           // D E L, not DEL (95)
+        {"DEL", codeSetB, {36, 37, 44}},                 // D E L, not DEL (95)
     };
     for (const Case& c : cases) {
         const auto symbols = readModules(encodeModules(c.text, c.codeSet));
@@ -156,10 +156,12 @@ TEST(EncodeModules, WeightsFollowTheEmittedPositionAfterASkippedChunk)
         const char* text;
         CodeSet codeSet;
     };
+    // clang-format off
     const Case cases[] = {
         {"AaB", codeSetA},     {"aAB", codeSetA},     {"A\xb0\xa1" "BC", codeSetA}, {"Z\x7f~}", codeSetB},
         {"12x134", codeSetC},  {"\xb0\xa1" "9912", codeSetC},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<int> values = expectedValues(c.text, c.codeSet);
         const auto symbols = readModules(encodeModules(c.text, c.codeSet));
@@ -187,7 +189,8 @@ TEST(EncodeModules, LongTextsKeepTheExactCheckValue)
         setBText += static_cast<char>(' ' + nextRandom() % 95);
         setCText += static_cast<char>('0' + nextRandom() % 10);
     }
-    const std::pair<const std::string*, CodeSet> cases[] = {{&setAText, codeSetA}, {&setBText, codeSetB}, {&setCText, codeSetC}};
+    const std::pair<const std::string*, CodeSet> cases[] = {
+        {&setAText, codeSetA}, {&setBText, codeSetB}, {&setCText, codeSetC}};
     for (const auto& [text, codeSet] : cases) {
         const std::vector<int> values = expectedValues(*text, codeSet);
         const ModuleString modules = encodeModules(*text, codeSet);
@@ -224,16 +227,16 @@ struct FindCase {
 };
 
 const FindCase findCases[] = {
-    {"A", codeSetA, 34},   {"a", codeSetA, 0},      {"a", codeSetB, 66},     {"A", codeSetB, 34},
-    {" ", codeSetA, 1},    {"_", codeSetA, 64},     {"~", codeSetB, 95},     {"~", codeSetA, 0},
-    {"00", codeSetC, 1},   {"99", codeSetC, 100},   {"1", codeSetC, 0},      {"12", codeSetA, 0},
-    {"12", codeSetB, 0},   {"", codeSetA, 0},       {"", codeSetC, 0},       {"NUL", codeSetA, 65},
-    {"nul", codeSetA, 0},  {"NUL", codeSetB, 0},    {"US", codeSetA, 96},    {"DEL", codeSetB, 96},
-    {"DEL", codeSetA, 0},  {"FNC4", codeSetA, 102}, {"FNC4", codeSetB, 101}, {"FNC4", codeSetC, 0},
-    {"CODEB", codeSetA, 101}, {"CODEB", codeSetC, 101}, {"CODEB", codeSetB, 0}, {"CODEA", codeSetB, 102},
-    {"CODEA", codeSetC, 102}, {"CODEA", codeSetA, 0}, {"CODEC", codeSetA, 100}, {"CODEC", codeSetB, 100},
-    {"CODEC", codeSetC, 0}, {"FNC1", codeSetC, 103}, {"StartA", codeSetB, 104}, {"StartC", codeSetA, 106},
-    {"Stop", codeSetC, 107}, {"stop", codeSetC, 0}, {"Stop ", codeSetA, 0},  {"\xa3\xc1", codeSetA, 0},
+    {"A", codeSetA, 34},      {"a", codeSetA, 0},       {"a", codeSetB, 66},       {"A", codeSetB, 34},
+    {" ", codeSetA, 1},       {"_", codeSetA, 64},      {"~", codeSetB, 95},       {"~", codeSetA, 0},
+    {"00", codeSetC, 1},      {"99", codeSetC, 100},    {"1", codeSetC, 0},        {"12", codeSetA, 0},
+    {"12", codeSetB, 0},      {"", codeSetA, 0},        {"", codeSetC, 0},         {"NUL", codeSetA, 65},
+    {"nul", codeSetA, 0},     {"NUL", codeSetB, 0},     {"US", codeSetA, 96},      {"DEL", codeSetB, 96},
+    {"DEL", codeSetA, 0},     {"FNC4", codeSetA, 102},  {"FNC4", codeSetB, 101},   {"FNC4", codeSetC, 0},
+    {"CODEB", codeSetA, 101}, {"CODEB", codeSetC, 101}, {"CODEB", codeSetB, 0},    {"CODEA", codeSetB, 102},
+    {"CODEA", codeSetC, 102}, {"CODEA", codeSetA, 0},   {"CODEC", codeSetA, 100},  {"CODEC", codeSetB, 100},
+    {"CODEC", codeSetC, 0},   {"FNC1", codeSetC, 103},  {"StartA", codeSetB, 104}, {"StartC", codeSetA, 106},
+    {"Stop", codeSetC, 107},  {"stop", codeSetC, 0},    {"Stop ", codeSetA, 0},    {"\xa3\xc1", codeSetA, 0},
 };
 
 TEST(FindSymbol, RowOfTheWholeTextCaseSensitive)

@@ -64,7 +64,8 @@ TEST(SymbolTable, NoTextOccursTwiceInASetColumn)
 {
     for (int c = 0; c < 3; ++c) {
         for (const auto& [text, rows] : rowsByText(codeSets[c].column)) {
-            EXPECT_EQ(rows.size(), 1u) << setColumnNames[c] << " holds \"" << text << "\" in " << rows.size() << " rows";
+            EXPECT_EQ(rows.size(), 1u) << setColumnNames[c] << " holds \"" << text << "\" in " << rows.size()
+                                       << " rows";
         }
     }
 }
@@ -117,7 +118,8 @@ TEST(SymbolTable, SetTextsHoldNoControlCharacter)
             ASSERT_FALSE(text.empty()) << "row " << r << " " << setColumnNames[c];
             for (const char byte : text) {
                 const auto code = static_cast<unsigned char>(byte);
-                EXPECT_TRUE(code > 0x20 || (code == 0x20 && text.size() == 1)) << "row " << r << " " << setColumnNames[c];
+                EXPECT_TRUE(code > 0x20 || (code == 0x20 && text.size() == 1))
+                    << "row " << r << " " << setColumnNames[c];
                 EXPECT_LT(code, 0x7F) << "row " << r << " " << setColumnNames[c];
             }
         }
@@ -170,7 +172,8 @@ TEST(SymbolTable, PatternsAtSpreadValues)
         {49, "211331"}, {59, "332111"}, {63, "111224"}, {64, "111422"}, {79, "134111"}, {80, "111242"},
         {89, "212141"}, {94, "131141"}, {95, "114113"}, {99, "113141"},
     };
-    for (const auto& [value, widths] : patterns) EXPECT_EQ(symbolTable().symbol(value).widths, widths) << "value " << value;
+    for (const auto& [value, widths] : patterns)
+        EXPECT_EQ(symbolTable().symbol(value).widths, widths) << "value " << value;
 }
 
 class SymbolTableAccess : public FatalErrorTrap {

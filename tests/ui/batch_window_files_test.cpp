@@ -73,6 +73,7 @@ struct Case {
 
 const std::vector<Case>& cases()
 {
+    // clang-format off
     static const std::vector<Case> table = {
         {"a FIFO reads as empty at once", Kind::fifo, {}, nullptr, 0, {}},
         {"/dev/zero reads as empty at once", Kind::device, {}, "/dev/zero", 0, {}},
@@ -96,6 +97,7 @@ const std::vector<Case>& cases()
         {"a lead byte before CR LF takes the CR as its trail", Kind::bytes, "A\xB0\r\nB\r\nC", nullptr, 2,
          {refused(messages::noChinese), bars("C")}},
     };
+    // clang-format on
     return table;
 }
 
@@ -121,16 +123,12 @@ private slots:
         Files files;
         QString path;
         switch (test.kind) {
-        case Kind::bytes:
-            path = files.write(QStringLiteral("lines.txt"), test.bytes);
-            break;
+        case Kind::bytes: path = files.write(QStringLiteral("lines.txt"), test.bytes); break;
         case Kind::fifo:
             path = files.path(QStringLiteral("fifo.txt"));
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             break;
-        case Kind::device:
-            path = QString::fromLatin1(test.device);
-            break;
+        case Kind::device: path = QString::fromLatin1(test.device); break;
         case Kind::folder:
             path = files.path(QStringLiteral("folder.txt"));
             QVERIFY(QDir().mkdir(path));

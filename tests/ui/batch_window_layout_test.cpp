@@ -84,15 +84,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("标签3") << QStringLiteral("标签3") << QRect(64, 191, 312, 24)
-                             << QStringLiteral("空格键下一张 删除键上一张") << true;
+                               << QStringLiteral("空格键下一张 删除键上一张") << true;
         QTest::newRow("按钮3") << QStringLiteral("按钮3") << QRect(304, 277, 104, 40) << QStringLiteral("确定开始")
-                             << false;
+                               << false;
         QTest::newRow("按钮2") << QStringLiteral("按钮2") << QRect(168, 277, 104, 40) << QStringLiteral("打开文件")
-                             << true;
+                               << true;
         QTest::newRow("按钮1") << QStringLiteral("按钮1") << QRect(32, 277, 104, 40) << QStringLiteral("选择文件")
-                             << true;
+                               << true;
         QTest::newRow("编辑框1") << QStringLiteral("编辑框1") << QRect(72, 229, 360, 40)
-                              << QStringLiteral("选择编辑好的文本文档，一行对应一个条码") << false;
+                                 << QStringLiteral("选择编辑好的文本文档，一行对应一个条码") << false;
         QTest::newRow("标签2") << QStringLiteral("标签2") << QRect(8, 229, 56, 40) << QStringLiteral("路径") << true;
         QTest::newRow("标签1") << QStringLiteral("标签1") << QRect(56, 139, 328, 40) << QString() << true;
         QTest::newRow("画板1") << QStringLiteral("画板1") << QRect(16, 24, 408, 112) << QString() << true;
@@ -111,9 +111,12 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->isEnabled(), enabled);
-        if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), text);
-        else if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), text);
-        else if (auto* edit = qobject_cast<QLineEdit*>(widget)) QCOMPARE(edit->text(), text);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            QCOMPARE(button->text(), text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            QCOMPARE(edit->text(), text);
     }
 
     void labelStyle_data()

@@ -28,15 +28,9 @@ const Message noMore{QStringLiteral("没有了"), 16};
 enum Later { next, previous, oldNext, oldPrevious, zero };
 const Message chooseFirst{QStringLiteral("请先选择文件"), 0};
 
-void pressSpace(BatchWindow& window)
-{
-    emit window.label2()->feedback(globals().nextKeyId, 0);
-}
+void pressSpace(BatchWindow& window) { emit window.label2()->feedback(globals().nextKeyId, 0); }
 
-void pressBackspace(BatchWindow& window)
-{
-    emit window.label2()->feedback(globals().previousKeyId, 0);
-}
+void pressBackspace(BatchWindow& window) { emit window.label2()->feedback(globals().previousKeyId, 0); }
 
 void choose(BatchWindow& window, FakeDesktop& desktop, const QString& path)
 {
@@ -263,8 +257,8 @@ private slots:
         };
         pressBackspace(window);  // 没有了: line 1 has no line before it
         QCOMPARE(desktop.messages, std::vector<Message>({noMore, noMore}));
-        QCOMPARE(seen, QStringList({QStringLiteral("CD"), QStringLiteral("EF"), QStringLiteral("CD"),
-                                    QStringLiteral("CD")}));
+        QCOMPARE(seen,
+                 QStringList({QStringLiteral("CD"), QStringLiteral("EF"), QStringLiteral("CD"), QStringLiteral("CD")}));
         QCOMPARE(globals().nextLineNumber, 3);
         QCOMPARE(globals().currentLine, Text("CD"));
         QVERIFY(showsBarsOf(window, "CD"));
@@ -294,8 +288,10 @@ private slots:
             // A burst of random presses; on three lines the ends come often.
             for (int i = 0; i < 4 && presses < 300; ++i, ++presses) {
                 seed = seed * 1103515245u + 12345u;
-                if ((seed >> 16) % 2 == 0) pressSpace(window);
-                else pressBackspace(window);
+                if ((seed >> 16) % 2 == 0)
+                    pressSpace(window);
+                else
+                    pressBackspace(window);
                 check();
             }
         };

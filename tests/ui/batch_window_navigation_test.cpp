@@ -87,6 +87,7 @@ const std::string thirtyThree = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456";  // the mos
 
 const std::vector<Scenario>& scenarios()
 {
+    // clang-format off
     static const std::vector<Scenario> table = {
         {"two lines: walk to both ends and back",
          {{"a.txt", "AB\r\nCD\r\n"}},
@@ -241,13 +242,11 @@ const std::vector<Scenario>& scenarios()
              {space, {bars("CD"), "CD", off, none, 3, "CD"}},
          }},
     };
+    // clang-format on
     return table;
 }
 
-QString show(const std::string& gbk)
-{
-    return fromGbk(gbk);
-}
+QString show(const std::string& gbk) { return fromGbk(gbk); }
 
 // Everything that differs from what the row expects, one line each.
 QStringList differences(const BatchWindow& window, const FakeDesktop& desktop, const Expect& expect,
@@ -256,8 +255,7 @@ QStringList differences(const BatchWindow& window, const FakeDesktop& desktop, c
     QStringList problems;
     const QImage canvas = window.canvas1()->image();
     switch (expect.canvas.kind) {
-    case Look::any:
-        break;
+    case Look::any: break;
     case Look::blank:
         if (!sameImage(canvas, blankCanvas())) problems << QStringLiteral("canvas is not blank");
         break;
@@ -283,7 +281,8 @@ QStringList differences(const BatchWindow& window, const FakeDesktop& desktop, c
         break;
     }
     if (window.label1()->text() != show(expect.label1))
-        problems << QStringLiteral("标签1 reads \"%1\", expected \"%2\"").arg(window.label1()->text(), show(expect.label1));
+        problems
+            << QStringLiteral("标签1 reads \"%1\", expected \"%2\"").arg(window.label1()->text(), show(expect.label1));
     if (window.button3()->isEnabled() != expect.startEnabled)
         problems << QStringLiteral("按钮3 enabled is %1").arg(window.button3()->isEnabled());
 
@@ -298,7 +297,9 @@ QStringList differences(const BatchWindow& window, const FakeDesktop& desktop, c
                         .arg(texts.join(QStringLiteral(", ")), expected.empty() ? QString() : describe(expected[0]));
     }
     if (globals().nextLineNumber != expect.nextLineNumber)
-        problems << QStringLiteral("nextLineNumber %1, expected %2").arg(globals().nextLineNumber).arg(expect.nextLineNumber);
+        problems << QStringLiteral("nextLineNumber %1, expected %2")
+                        .arg(globals().nextLineNumber)
+                        .arg(expect.nextLineNumber);
     if (globals().currentLine != expect.currentLine)
         problems << QStringLiteral("currentLine \"%1\", expected \"%2\"")
                         .arg(show(globals().currentLine), show(expect.currentLine));
@@ -326,7 +327,8 @@ private slots:
         const Scenario& scenario = scenarios()[static_cast<size_t>(index)];
         FakeDesktop desktop;
         Files files;
-        for (const auto& [name, bytes] : scenario.files) QVERIFY(!files.write(QString::fromStdString(name), bytes).isEmpty());
+        for (const auto& [name, bytes] : scenario.files)
+            QVERIFY(!files.write(QString::fromStdString(name), bytes).isEmpty());
 
         BatchWindow window;
         window.show();
@@ -347,21 +349,13 @@ private slots:
             case Act::rewrite:
                 QVERIFY(!files.write(QString::fromStdString(row.step.file), row.step.bytes).isEmpty());
                 break;
-            case Act::start:
-                window.button3()->click();
-                break;
-            case Act::space:
-                emit window.label2()->feedback(globals().nextKeyId, 0);
-                break;
-            case Act::backspace:
-                emit window.label2()->feedback(globals().previousKeyId, 0);
-                break;
+            case Act::start: window.button3()->click(); break;
+            case Act::space: emit window.label2()->feedback(globals().nextKeyId, 0); break;
+            case Act::backspace: emit window.label2()->feedback(globals().previousKeyId, 0); break;
             case Act::otherKey:
                 emit window.label2()->feedback(globals().nextKeyId + globals().previousKeyId + 1000, 0);
                 break;
-            case Act::scribble:
-                window.canvas1()->writeLine(Text("SCRIBBLE"));
-                continue;
+            case Act::scribble: window.canvas1()->writeLine(Text("SCRIBBLE")); continue;
             }
 
             const QByteArray where = QStringLiteral("step %1").arg(i + 1).toUtf8();

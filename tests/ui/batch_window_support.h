@@ -6,11 +6,11 @@
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
 #include "render/gbk.h"
-#include "ui/globals.h"
+#include "symbol_placement.h"
+#include "tests/support/image_checks.h"
 #include "ui/batch_window.h"
 #include "ui/feedback_label.h"
-#include "tests/support/image_checks.h"
-#include "symbol_placement.h"
+#include "ui/globals.h"
 
 #include <QFile>
 #include <QImage>

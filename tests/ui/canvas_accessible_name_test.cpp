@@ -25,10 +25,7 @@ QString accessibleName(Canvas* canvas)
     return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
-QString message(const char* gbk)
-{
-    return fromGbk(gbk);
-}
+QString message(const char* gbk) { return fromGbk(gbk); }
 
 }  // namespace
 

@@ -62,8 +62,8 @@ std::vector<std::uint16_t> lockStates(const std::string& locks)
     const std::uint16_t scroll = modifierBit(scrollLockKeysym);
     std::vector<std::uint16_t> states;
     for (int mask = 0; mask < 8; ++mask) {
-        const auto state = static_cast<std::uint16_t>(((mask & 1) ? caps : 0) | ((mask & 2) ? num : 0) |
-                                                      ((mask & 4) ? scroll : 0));
+        const auto state =
+            static_cast<std::uint16_t>(((mask & 1) ? caps : 0) | ((mask & 2) ? num : 0) | ((mask & 4) ? scroll : 0));
         bool seen = false;
         for (std::uint16_t s : states) seen = seen || s == state;
         if (!seen) states.push_back(state);
@@ -100,9 +100,9 @@ int main()
         for (xcb_keycode_t keycode : keycodes(keysym)) {
             for (std::uint16_t state : lockStates(locks)) {
                 if (grab) {
-                    xcb_generic_error_t* error = xcb_request_check(
-                        connection, xcb_grab_key_checked(connection, 0, root, state, keycode, XCB_GRAB_MODE_ASYNC,
-                                                         XCB_GRAB_MODE_ASYNC));
+                    xcb_generic_error_t* error =
+                        xcb_request_check(connection, xcb_grab_key_checked(connection, 0, root, state, keycode,
+                                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
                     if (error) granted = false;
                     std::free(error);
                 } else {

@@ -3,9 +3,9 @@
 // one master keyboard, keys typed through each keyboard's XTEST device, and
 // the focus in a window of another X client that records what it gets.
 
+#include "base/text.h"
 #include "hotkey_xinput.h"
 #include "tests/support/xvfb_server.h"
-#include "base/text.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 
@@ -35,7 +35,7 @@ constexpr auto scannerGap = 3ms;
 // Well past the 50 ms within which a press counts as typed.
 constexpr auto apart = 300ms;
 
-} // namespace
+}  // namespace
 
 class HotKeyKeyboardsTest : public QObject {
     Q_OBJECT
@@ -274,9 +274,8 @@ void HotKeyKeyboardsTest::keysTypedRightAfterASpaceArriveWhileTheProgramIsBusy()
     QSignalSpy spy(&label_, &FeedbackLabel::feedback);
 
     // A sparse file: 1.5 GB to read, no room taken on the disk.
-    const std::filesystem::path path =
-        std::filesystem::path(QDir::tempPath().toStdString()) /
-        ("hotkey_busy_" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
+    const std::filesystem::path path = std::filesystem::path(QDir::tempPath().toStdString()) /
+                                       ("hotkey_busy_" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
     {
         std::ofstream file(path, std::ios::binary);
         QVERIFY(file.good());

@@ -13,13 +13,13 @@
 
 namespace {
 
-using Key = std::pair<int, int>; // modifier code, key code
+using Key = std::pair<int, int>;  // modifier code, key code
 
 // A window system in which other programs hold some keys.
 struct FakeSystem {
     std::set<Key> heldElsewhere;
     std::vector<Key> claimed;
-    std::vector<QWidget*> owners; // of every claim asked for
+    std::vector<QWidget*> owners;  // of every claim asked for
     std::vector<Key> released;
 
     HotKeySystem calls()
@@ -31,7 +31,9 @@ struct FakeSystem {
                 claimed.push_back({modifierCode, keyCode});
                 return true;
             },
-            [this](int modifierCode, int keyCode) { released.push_back({modifierCode, keyCode}); },
+            [this](int modifierCode, int keyCode) {
+                released.push_back({modifierCode, keyCode});
+            },
         };
     }
 };
@@ -148,7 +150,7 @@ TEST(HotKeyRegistry, DropForgetsOneClaimWithoutReleasingIt)
     const int backspace = registry.add(0, 8);
     EXPECT_EQ(registry.drop(0, 32), space);
     EXPECT_EQ(registry.drop(0, 32), 0);
-    EXPECT_EQ(registry.drop(hotKeyShift, 8), 0); // other modifiers: another key
+    EXPECT_EQ(registry.drop(hotKeyShift, 8), 0);  // other modifiers: another key
     EXPECT_TRUE(system.released.empty());
     EXPECT_EQ(registry.find(0, 32), 0);
     EXPECT_EQ(registry.find(0, 8), backspace);
@@ -167,28 +169,28 @@ TEST(HotKeyKeymap, KeysymsOfVirtualKeyCodes)
         int keyCode;
         std::uint32_t keysym;
     } cases[] = {
-        {32, 0x0020},  // space
-        {8, 0xff08},   // BackSpace
-        {9, 0xff09},   // Tab
-        {13, 0xff0d},  // Return
-        {27, 0xff1b},  // Escape
-        {33, 0xff55},  // Prior (page up)
-        {34, 0xff56},  // Next (page down)
-        {35, 0xff57},  // End
-        {36, 0xff50},  // Home
-        {37, 0xff51},  // Left
-        {38, 0xff52},  // Up
-        {39, 0xff53},  // Right
-        {40, 0xff54},  // Down
-        {45, 0xff63},  // Insert
-        {46, 0xffff},  // Delete
-        {'0', 0x0030}, // 0
-        {'9', 0x0039}, // 9
-        {'A', 0x0061}, // a: the unshifted keysym of the key
-        {'Z', 0x007a}, // z
-        {0x70, 0xffbe}, // F1
-        {0x7b, 0xffc9}, // F12
-        {0x87, 0xffd5}, // F24
+        {32, 0x0020},    // space
+        {8, 0xff08},     // BackSpace
+        {9, 0xff09},     // Tab
+        {13, 0xff0d},    // Return
+        {27, 0xff1b},    // Escape
+        {33, 0xff55},    // Prior (page up)
+        {34, 0xff56},    // Next (page down)
+        {35, 0xff57},    // End
+        {36, 0xff50},    // Home
+        {37, 0xff51},    // Left
+        {38, 0xff52},    // Up
+        {39, 0xff53},    // Right
+        {40, 0xff54},    // Down
+        {45, 0xff63},    // Insert
+        {46, 0xffff},    // Delete
+        {'0', 0x0030},   // 0
+        {'9', 0x0039},   // 9
+        {'A', 0x0061},   // a: the unshifted keysym of the key
+        {'Z', 0x007a},   // z
+        {0x70, 0xffbe},  // F1
+        {0x7b, 0xffc9},  // F12
+        {0x87, 0xffd5},  // F24
         // Not mapped: 0, numeric keypad 1 (0x61, not the letter a), the
         // Windows key, one past F24, a negative code.
         {0, 0},
@@ -268,21 +270,21 @@ TEST(HotKeyKeymap, ModifierBitOfKeysReadsTheRowHoldingTheKey)
     // A common layout, four keycodes per modifier: Shift, Lock (Caps 66),
     // Control, Mod1, Mod2 (Num Lock 77), Mod3 empty, Mod4, Mod5.
     const std::vector<std::uint8_t> map = {
-        50, 62, 0, 0,     //
-        66, 0, 0, 0,      //
-        37, 105, 0, 0,    //
-        64, 108, 205, 0,  //
-        77, 0, 0, 0,      //
-        0, 0, 0, 0,       //
-        133, 134, 206, 207, //
-        92, 203, 0, 0,    //
+        50,  62,  0,   0,    //
+        66,  0,   0,   0,    //
+        37,  105, 0,   0,    //
+        64,  108, 205, 0,    //
+        77,  0,   0,   0,    //
+        0,   0,   0,   0,    //
+        133, 134, 206, 207,  //
+        92,  203, 0,   0,    //
     };
     EXPECT_EQ(modifierBitOfKeys(map, 4, {77}), 1 << 4);
     EXPECT_EQ(modifierBitOfKeys(map, 4, {66}), xLockMask);
-    EXPECT_EQ(modifierBitOfKeys(map, 4, {200, 207}), xMod4Mask); // any of the keycodes
-    EXPECT_EQ(modifierBitOfKeys(map, 4, {78}), 0);               // Scroll Lock, no modifier
+    EXPECT_EQ(modifierBitOfKeys(map, 4, {200, 207}), xMod4Mask);  // any of the keycodes
+    EXPECT_EQ(modifierBitOfKeys(map, 4, {78}), 0);                // Scroll Lock, no modifier
     EXPECT_EQ(modifierBitOfKeys(map, 4, {}), 0);
-    EXPECT_EQ(modifierBitOfKeys(map, 4, {0}), 0); // an empty place is no key
+    EXPECT_EQ(modifierBitOfKeys(map, 4, {0}), 0);  // an empty place is no key
     EXPECT_EQ(modifierBitOfKeys(map, 0, {77}), 0);
     EXPECT_EQ(modifierBitOfKeys({}, 4, {77}), 0);
 }

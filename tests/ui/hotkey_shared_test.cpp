@@ -18,7 +18,7 @@
 
 namespace {
 
-using Key = std::pair<int, int>; // modifier code, key code
+using Key = std::pair<int, int>;  // modifier code, key code
 
 // The backend of this test: grants every key and notes what it is asked.
 struct FakeBackend {
@@ -29,12 +29,9 @@ struct FakeBackend {
 constexpr int keySpace = 32;
 constexpr int keyBackspace = 8;
 
-} // namespace
+}  // namespace
 
-bool hotkeys::backendSupported()
-{
-    return true;
-}
+bool hotkeys::backendSupported() { return true; }
 
 bool hotkeys::backendClaim(QWidget* ownerWindow, int, int)
 {
@@ -42,10 +39,7 @@ bool hotkeys::backendClaim(QWidget* ownerWindow, int, int)
     return true;
 }
 
-void hotkeys::backendRelease(int modifierCode, int keyCode)
-{
-    fake.released.push_back({modifierCode, keyCode});
-}
+void hotkeys::backendRelease(int modifierCode, int keyCode) { fake.released.push_back({modifierCode, keyCode}); }
 
 class HotKeySharedTest : public QObject {
     Q_OBJECT
@@ -111,8 +105,8 @@ private slots:
         FeedbackLabel label;
         QSignalSpy spy(&label, &FeedbackLabel::feedback);
         const int space = claim(nullptr, &label, keySpace);
-        hotkeys::pressed(hotKeyShift, keySpace); // other modifiers
-        hotkeys::pressed(0, keyBackspace);       // never claimed
+        hotkeys::pressed(hotKeyShift, keySpace);  // other modifiers
+        hotkeys::pressed(0, keyBackspace);        // never claimed
         // Released between the press and its delivery.
         hotkeys::pressed(0, keySpace);
         releaseHotKey(space);
@@ -136,8 +130,8 @@ private slots:
 
         std::thread backend([] {
             hotkeys::refused(0, keySpace);
-            hotkeys::refused(0, keySpace);   // dropped already
-            hotkeys::refused(0, 'Q');         // never claimed
+            hotkeys::refused(0, keySpace);  // dropped already
+            hotkeys::refused(0, 'Q');       // never claimed
         });
         backend.join();
         QTRY_COMPARE(refusedIds, QList<int>{space});

@@ -21,7 +21,7 @@ struct Press {
     std::uint32_t timeMs;
     bool repeat;
     bool claimed;
-    bool typed; // the expected answer, for a claimed press
+    bool typed;  // the expected answer, for a claimed press
 };
 
 struct Sequence {
@@ -50,9 +50,13 @@ TEST(TypedData, PressesJudgedByTheirDevicesPreviousPress)
     const std::vector<Sequence> sequences = {
         {"isolated press", {{keyboard, 1000, false, true, false}}},
         {"\"A B\" at 3 ms a key",
-         {{keyboard, 1000, false, false, false}, {keyboard, 1003, false, true, true}, {keyboard, 1006, false, false, false}}},
+         {{keyboard, 1000, false, false, false},
+          {keyboard, 1003, false, true, true},
+          {keyboard, 1006, false, false, false}}},
         {"two spaces within a burst",
-         {{keyboard, 1000, false, false, false}, {keyboard, 1003, false, true, true}, {keyboard, 1006, false, true, true}}},
+         {{keyboard, 1000, false, false, false},
+          {keyboard, 1003, false, true, true},
+          {keyboard, 1006, false, true, true}}},
         {"exactly 50 ms after is still typed",
          {{keyboard, 1000, false, false, false}, {keyboard, 1050, false, true, true}}},
         {"51 ms after is the operator's",
@@ -63,14 +67,18 @@ TEST(TypedData, PressesJudgedByTheirDevicesPreviousPress)
           {keyboard, 1006, false, false, false},
           {keyboard, 1306, false, true, false}}},
         {"a typed press counts as previous for the next",
-         {{keyboard, 1000, false, false, false}, {keyboard, 1040, false, true, true}, {keyboard, 1080, false, true, true}}},
+         {{keyboard, 1000, false, false, false},
+          {keyboard, 1040, false, true, true},
+          {keyboard, 1080, false, true, true}}},
         {"held space: the repeats are the operator's",
          {{keyboard, 1000, false, true, false},
           {keyboard, 1660, true, true, false},
           {keyboard, 1700, true, true, false},
           {keyboard, 1740, true, true, false}}},
         {"repeats are no previous press of a key typed after them",
-         {{keyboard, 1000, false, true, false}, {keyboard, 1660, true, false, false}, {keyboard, 1680, false, true, false}}},
+         {{keyboard, 1000, false, true, false},
+          {keyboard, 1660, true, false, false},
+          {keyboard, 1680, false, true, false}}},
         {"a repeat right after a key of its own is still the operator's",
          {{keyboard, 1000, false, false, false}, {keyboard, 1010, true, true, false}}},
         {"another device's press is no previous press",
@@ -104,7 +112,7 @@ TEST(TypedData, ScannerNamesMakeEveryPressTypedData)
         {"SCANNER", true},
         {"Virtual core XTEST keyboard", false},
         {"AT Translated Set 2 keyboard", false},
-        {"Bar-code reader", false}, // none of the three words
+        {"Bar-code reader", false},  // none of the three words
         {"barcod", false},
         {"", false},
     };
@@ -118,4 +126,4 @@ TEST(TypedData, ScannerNamesMakeEveryPressTypedData)
     }
 }
 
-} // namespace
+}  // namespace

@@ -35,15 +35,9 @@ constexpr int keyF11 = 0x7a;
 constexpr int keyF12 = 0x7b;
 constexpr int keyA = 'A';
 
-xcb_connection_t* connection()
-{
-    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
+xcb_connection_t* connection() { return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection(); }
 
-xcb_window_t root()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
+xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
 // The modifier and lock state of the keyboard as the server has it.
 std::uint16_t keyboardState()
@@ -144,10 +138,7 @@ Feedback feedbackOf(std::initializer_list<int> ids)
     return expected;
 }
 
-Feedback received(const QSignalSpy& spy)
-{
-    return Feedback(spy.begin(), spy.end());
-}
+Feedback received(const QSignalSpy& spy) { return Feedback(spy.begin(), spy.end()); }
 
 }  // namespace
 
@@ -397,7 +388,7 @@ void HotKeyX11Test::keyHeldByAnotherClientIsRefusedQuietly_data()
 void HotKeyX11Test::keyHeldByAnotherClientIsRefusedQuietly()
 {
     QFETCH(QString, heldLocks);
-    QVERIFY(grabber(QStringLiteral("grab 0xffc6 ") + heldLocks, QStringLiteral("granted"))); // F9
+    QVERIFY(grabber(QStringLiteral("grab 0xffc6 ") + heldLocks, QStringLiteral("granted")));  // F9
     const auto giveBack = qScopeGuard([&] { grabber(QStringLiteral("ungrab 0xffc6 all"), QStringLiteral("done")); });
 
     // Qt reports the X errors that reach it on this category, at debug

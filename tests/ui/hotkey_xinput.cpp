@@ -37,7 +37,7 @@ bool waitReadable(Display* display, Clock::time_point end)
     return poll(&ready, 1, static_cast<int>(left)) > 0 && XPending(display);
 }
 
-} // namespace
+}  // namespace
 
 XInputDriver::XInputDriver()
 {

@@ -21,20 +21,11 @@ using namespace main_window_test;
 
 namespace {
 
-bool isLight(const QColor& color)
-{
-    return qGray(color.rgb()) >= 200;
-}
+bool isLight(const QColor& color) { return qGray(color.rgb()) >= 200; }
 
-bool isDark(const QColor& color)
-{
-    return qGray(color.rgb()) <= 60;
-}
+bool isDark(const QColor& color) { return qGray(color.rgb()) <= 60; }
 
-QString describe(const QColor& color)
-{
-    return color.name();
-}
+QString describe(const QColor& color) { return color.name(); }
 
 QPalette darkPalette()
 {
@@ -172,7 +163,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QColor, textColour);
         QWidget* window = name.startsWith(QStringLiteral("main:")) ? static_cast<QWidget*>(mainWindow.get())
-                                                                    : static_cast<QWidget*>(batchWindow.get());
+                                                                   : static_cast<QWidget*>(batchWindow.get());
         auto* label = window->findChild<QLabel*>(name.section(QLatin1Char(':'), 1), Qt::FindDirectChildrenOnly);
         QVERIFY(label);
         QCOMPARE(label->palette().color(QPalette::WindowText), textColour);

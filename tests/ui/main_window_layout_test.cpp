@@ -79,8 +79,8 @@ private slots:
                                << QStringLiteral("Quobix7   _Tirel") << true;
         QTest::newRow("单选框2") << 1 << QStringLiteral("单选框2") << QRect(256, 128, 80, 24)
                                  << QStringLiteral("单选框") << false;
-        QTest::newRow("按钮1") << 2 << QStringLiteral("按钮1") << QRect(254, 156, 104, 48)
-                               << QStringLiteral("批量条码") << true;
+        QTest::newRow("按钮1") << 2 << QStringLiteral("按钮1") << QRect(254, 156, 104, 48) << QStringLiteral("批量条码")
+                               << true;
         QTest::newRow("编辑框1") << 3 << QStringLiteral("编辑框1") << QRect(16, 160, 208, 40) << QString() << true;
         QTest::newRow("单选框1") << 4 << QStringLiteral("单选框1") << QRect(136, 127, 80, 24)
                                  << QStringLiteral("code128") << true;
@@ -231,7 +231,8 @@ private slots:
         MainWindow fresh;
         layout::centreOnScreen(fresh);
         const QRect screen = fresh.screen()->geometry();
-        QCOMPARE(fresh.pos(), QPoint(screen.x() + (screen.width() - 380) / 2, screen.y() + (screen.height() - 250) / 2));
+        QCOMPARE(fresh.pos(),
+                 QPoint(screen.x() + (screen.width() - 380) / 2, screen.y() + (screen.height() - 250) / 2));
     }
 };
 

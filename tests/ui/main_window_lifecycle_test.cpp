@@ -6,9 +6,9 @@
 
 #include "base/fatal_error.h"
 #include "base/messages.h"
-#include "ui/messages.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
+#include "ui/messages.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -210,7 +210,8 @@ private slots:
         for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
             const qsizetype equals = line.indexOf('=');
             if (equals > 0)
-                fields.insert(QString::fromLatin1(line.left(equals)), QString::fromUtf8(QByteArray::fromBase64(line.mid(equals + 1))));
+                fields.insert(QString::fromLatin1(line.left(equals)),
+                              QString::fromUtf8(QByteArray::fromBase64(line.mid(equals + 1))));
         }
         const QByteArray errors = child.readAllStandardError();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);

@@ -86,26 +86,26 @@ private slots:
         QTest::newRow("upper case") << QStringLiteral("AB") << Entry::Typed << Shows::Bars << QByteArray("AB");
         QTest::newRow("digits, space, punctuation")
             << QStringLiteral("12 -/.$+%") << Entry::Typed << Shows::Bars << QByteArray("12 -/.$+%");
-        QTest::newRow("underscore, last of set A") << QStringLiteral("_") << Entry::Typed << Shows::Bars
-                                                   << QByteArray("_");
+        QTest::newRow("underscore, last of set A")
+            << QStringLiteral("_") << Entry::Typed << Shows::Bars << QByteArray("_");
         QTest::newRow("lower case") << QStringLiteral("a") << Entry::Typed << Shows::Message
                                     << QByteArray(messages::outsideSetA);
-        QTest::newRow("lower case after upper") << QStringLiteral("Ab") << Entry::Typed << Shows::Message
-                                                << QByteArray(messages::outsideSetA);
+        QTest::newRow("lower case after upper")
+            << QStringLiteral("Ab") << Entry::Typed << Shows::Message << QByteArray(messages::outsideSetA);
         QTest::newRow("grave accent, first past set A")
             << QStringLiteral("`") << Entry::Typed << Shows::Message << QByteArray(messages::outsideSetA);
-        QTest::newRow("full-width letters") << QStringLiteral("ＡＢ") << Entry::Inserted << Shows::Bars
-                                            << QByteArray("AB");
-        QTest::newRow("full-width digits") << QStringLiteral("１２３") << Entry::Inserted << Shows::Bars
-                                           << QByteArray("123");
+        QTest::newRow("full-width letters")
+            << QStringLiteral("ＡＢ") << Entry::Inserted << Shows::Bars << QByteArray("AB");
+        QTest::newRow("full-width digits")
+            << QStringLiteral("１２３") << Entry::Inserted << Shows::Bars << QByteArray("123");
         QTest::newRow("emoji") << QStringLiteral("😀") << Entry::Inserted << Shows::Message
                                << QByteArray(messages::noChinese);
-        QTest::newRow("emoji between letters") << QStringLiteral("A😀B") << Entry::Inserted << Shows::Message
-                                               << QByteArray(messages::noChinese);
+        QTest::newRow("emoji between letters")
+            << QStringLiteral("A😀B") << Entry::Inserted << Shows::Message << QByteArray(messages::noChinese);
         QTest::newRow("Chinese") << QStringLiteral("中") << Entry::Inserted << Shows::Message
                                  << QByteArray(messages::noChinese);
-        QTest::newRow("26 characters, the widest") << QString::fromLatin1(alphabet) << Entry::Typed << Shows::Bars
-                                                   << alphabet;
+        QTest::newRow("26 characters, the widest")
+            << QString::fromLatin1(alphabet) << Entry::Typed << Shows::Bars << alphabet;
         QTest::newRow("27 characters") << QString::fromLatin1(alphabet + "0") << Entry::Typed << Shows::Message
                                        << QByteArray(messages::canvasTooNarrow);
     }

@@ -6,12 +6,12 @@
 
 #include "render/canvas.h"
 #include "render/draw_barcode.h"
-#include "ui/globals.h"
-#include "ui/main_window.h"
+#include "symbol_placement.h"
 #include "symbology/symbol_table.h"
 #include "tests/support/image_checks.h"
-#include "symbol_placement.h"
 #include "tests/support/program_start.h"
+#include "ui/globals.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,7 +28,6 @@
 
 namespace main_window_test {
 
-using test_support::startLikeTheProgram;
 using image_checks::bytes;
 using image_checks::filledLike;
 using image_checks::firstDifference;
@@ -36,6 +35,7 @@ using image_checks::hasInk;
 using image_checks::lineHeight;
 using image_checks::scanCode128;
 using image_checks::textOf;
+using test_support::startLikeTheProgram;
 
 // A main window as start-up shows it, once it is on the screen; null when it
 // never shows.
@@ -72,9 +72,6 @@ inline QImage referenceMessage(QSize size, const char* message)
     return canvas->image();
 }
 
-inline QImage blank(QSize size)
-{
-    return clearedCanvas(size)->image();
-}
+inline QImage blank(QSize size) { return clearedCanvas(size)->image(); }
 
 }  // namespace main_window_test

@@ -53,7 +53,8 @@ QString messageBoxOk()
     const bool shown = whileModal([] { batchWindowServices().showMessage(QStringLiteral("x"), 0); },
                                   [&](QDialog& dialog) {
                                       auto* box = qobject_cast<QMessageBox*>(&dialog);
-                                      if (box && box->button(QMessageBox::Ok)) text = box->button(QMessageBox::Ok)->text();
+                                      if (box && box->button(QMessageBox::Ok))
+                                          text = box->button(QMessageBox::Ok)->text();
                                   });
     return shown ? text : QStringLiteral("<no box>");
 }

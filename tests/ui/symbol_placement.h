@@ -34,10 +34,7 @@ struct Placement {
 
 // The symbol of k data symbols: start, data, check (11 modules each) and the
 // 13-module stop.
-inline int moduleCount(int dataSymbols)
-{
-    return 11 * (dataSymbols + 2) + 13;
-}
+inline int moduleCount(int dataSymbols) { return 11 * (dataSymbols + 2) + 13; }
 
 // Nothing when the symbol is wider than the canvas at one pixel a module.
 inline std::optional<Placement> placement(const WindowGeometry& window, int modules)

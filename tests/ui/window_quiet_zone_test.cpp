@@ -10,9 +10,9 @@
 
 #include "render/gbk.h"
 #include "render/messages.h"
-#include "ui/startup.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
+#include "ui/startup.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ using namespace symbol_placement;
 
 namespace {
 
-const QByteArray setAText = QByteArrayLiteral("QUOBIX7 CODE-128 #42/AZ09_");  // 26 characters
+const QByteArray setAText = QByteArrayLiteral("QUOBIX7 CODE-128 #42/AZ09_");          // 26 characters
 const QByteArray batchText = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456");  // 33 characters
 
 QString describe(std::pair<int, int> columns)
@@ -106,12 +106,12 @@ private slots:
             QTest::addRow("set A, %d characters", length)
                 << int(codeSetA) << QString::fromLatin1(text) << text << QByteArray();
         }
-        QTest::newRow("set A, full-width AB") << int(codeSetA) << QStringLiteral("ＡＢ") << QByteArray("AB")
-                                              << QByteArray();
+        QTest::newRow("set A, full-width AB")
+            << int(codeSetA) << QStringLiteral("ＡＢ") << QByteArray("AB") << QByteArray();
         QTest::newRow("set A, 27 characters") << int(codeSetA) << QString::fromLatin1(setAText + "0") << QByteArray()
                                               << QByteArray(messages::canvasTooNarrow);
-        QTest::newRow("set A, lower case") << int(codeSetA) << QStringLiteral("Ab") << QByteArray()
-                                           << QByteArray(messages::outsideSetA);
+        QTest::newRow("set A, lower case")
+            << int(codeSetA) << QStringLiteral("Ab") << QByteArray() << QByteArray(messages::outsideSetA);
         QTest::newRow("set A, Chinese") << int(codeSetA) << QStringLiteral("条码") << QByteArray()
                                         << QByteArray(messages::noChinese);
 
@@ -121,8 +121,8 @@ private slots:
                 << int(codeSetB) << QString::fromLatin1(lowerCase.left(length)) << lowerCase.left(length)
                 << QByteArray();
         }
-        QTest::newRow("set B, 27 characters") << int(codeSetB) << QString::fromLatin1(lowerCase + "~")
-                                              << QByteArray() << QByteArray(messages::canvasTooNarrow);
+        QTest::newRow("set B, 27 characters") << int(codeSetB) << QString::fromLatin1(lowerCase + "~") << QByteArray()
+                                              << QByteArray(messages::canvasTooNarrow);
         QTest::newRow("set B, a tab") << int(codeSetB) << QStringLiteral("a\tb") << QByteArray()
                                       << QByteArray(messages::outsideSetB);
 
@@ -133,8 +133,8 @@ private slots:
         }
         QTest::newRow("set C, 54 digits") << int(codeSetC) << QString::fromLatin1(digits.left(54)) << QByteArray()
                                           << QByteArray(messages::canvasTooNarrow);
-        QTest::newRow("set C, odd count") << int(codeSetC) << QStringLiteral("123") << QByteArray()
-                                          << QByteArray(messages::setCEvenLength);
+        QTest::newRow("set C, odd count")
+            << int(codeSetC) << QStringLiteral("123") << QByteArray() << QByteArray(messages::setCEvenLength);
         QTest::newRow("set C, a letter") << int(codeSetC) << QStringLiteral("12A4") << QByteArray()
                                          << QByteArray(messages::setCDigitsOnly);
     }
@@ -157,7 +157,9 @@ private slots:
         const QRgb background = window.canvas1()->backgroundColor().rgb();
         if (entered.isEmpty()) {
             // An empty text only clears the canvas.
-            QCOMPARE(image_checks::firstDifference(canvas, main_window_test::blank(symbol_placement::mainWindow.canvasSize)), QString());
+            QCOMPARE(
+                image_checks::firstDifference(canvas, main_window_test::blank(symbol_placement::mainWindow.canvasSize)),
+                QString());
             return;
         }
         const QString problem = canvasProblem(canvas, symbol_placement::mainWindow, image_checks::textOf(drawn),
@@ -205,9 +207,9 @@ private slots:
         window.button3()->click();
         QVERIFY(desktop.messages.empty());
 
-        const QString problem = canvasProblem(window.canvas1()->image(), symbol_placement::batchWindow,
-                                              image_checks::textOf(drawn), codeSetA, refusal,
-                                              window.canvas1()->backgroundColor().rgb());
+        const QString problem =
+            canvasProblem(window.canvas1()->image(), symbol_placement::batchWindow, image_checks::textOf(drawn),
+                          codeSetA, refusal, window.canvas1()->backgroundColor().rgb());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // zxing-cpp reads no symbol without data; the empty line is checked
         // by its pixels alone.
