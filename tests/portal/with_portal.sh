@@ -8,17 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 frontend=${QUOBIX_PORTAL_FRONTEND:-/usr/libexec/xdg-desktop-portal}
 run=$(mktemp -d -t quobix-portal.XXXXXX)
-pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  for p in "${pids[@]}"; do
-    for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$p" 2>/dev/null
-  done
-  rm -rf "$run"
-}
-trap cleanup EXIT
+source "$here/private_bus.sh"
 show_logs() {
   echo "--- backend ---"; tail -40 "$run/backend.log"
   echo "--- frontend ---"; grep -v '^$' "$run/frontend.log" | tail -40
@@ -26,36 +16,7 @@ show_logs() {
 
 [ -x "$frontend" ] || { echo "no portal frontend at $frontend"; exit 1; }
 
-# A bus with no service directories: nothing is started behind the test's back.
-cat > "$run/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$run/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$run/bus.conf" --nofork --print-address=1 >"$run/bus.addr" 2>"$run/bus.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$run/bus.addr" ] && break; sleep 0.05; done
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$run/bus.addr")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || { echo "the private bus did not start"; cat "$run/bus.log"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
-
-has_owner() {
-  gdbus call --session --timeout 2 -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
-}
-wait_owner() {
-  for _ in $(seq 150); do has_owner "$1" && return 0; sleep 0.1; done
-  echo "nobody took $1 within 15 s"; show_logs; return 1
-}
+start_private_bus "$run/bus" || exit 1
 
 # The frontend picks the desktop whose .portal file names a desktop of
 # XDG_CURRENT_DESKTOP.
