@@ -98,7 +98,12 @@ bool HotKeyKeyboardsTest::coveredSoon(int device)
         // The feedback of a probe that stepped is not the test's.
         QTest::qWait(50);
         window_.clear();
-        if (arrived) return true;
+        if (arrived) {
+            // The probe's space is now the keyboard's latest press: a press
+            // of the test's own within 50 ms of it would be typed data.
+            std::this_thread::sleep_for(apart);
+            return true;
+        }
     }
     return false;
 }
