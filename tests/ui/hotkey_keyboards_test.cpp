@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 #include "hotkey_xinput.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_test_main.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 
@@ -323,16 +323,6 @@ void HotKeyKeyboardsTest::keysTypedRightAfterASpaceArriveWhileTheProgramIsBusy()
     QCOMPARE(spy.at(0), (QList<QVariant>{space_, 0}));
 }
 
-int main(int argc, char* argv[])
-{
-    XvfbServer server;
-    if (server.display().empty()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    HotKeyKeyboardsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return test_support::execOnOwnXvfb<HotKeyKeyboardsTest>(argc, argv); }
 
 #include "hotkey_keyboards_test.moc"

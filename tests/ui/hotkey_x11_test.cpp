@@ -4,7 +4,7 @@
 // typed.
 
 #include "hotkey_xinput.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/support/xvfb_test_main.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 
@@ -534,16 +534,6 @@ void HotKeyX11Test::destroyedTargetIsSkipped()
     QCOMPARE(received(spy), feedbackOf({space, f11}));
 }
 
-int main(int argc, char* argv[])
-{
-    XvfbServer server;
-    if (server.display().empty()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    HotKeyX11Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char* argv[]) { return test_support::execOnOwnXvfb<HotKeyX11Test>(argc, argv); }
 
 #include "hotkey_x11_test.moc"
