@@ -7,7 +7,7 @@
 // navigation outlives its window.
 struct Globals {
     Text mainText;
-    Text batchFileText;
+    SharedText batchFileText;
     TextList batchLines;
     int nextLineNumber = 0;
     Text currentLine;
