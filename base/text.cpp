@@ -122,22 +122,25 @@ inline void TextList::noteText(std::size_t start, std::size_t end)
     if (group.wide == narrow) {
         shortEnds_.back().push_back(static_cast<std::uint16_t>(distance));
     } else {
-        shortEnds_.back().push_back(0);  // keeps the chunks addressed by index
-        allocateOrDie(sizeof(std::uint32_t) * std::max<std::size_t>(groupSize, 2 * wideEnds_.capacity()),
-                      [&] { wideEnds_.push_back(static_cast<std::uint32_t>(end)); });
+        shortEnds_.back().push_back(0);                        // keeps the chunks addressed by index
+        wideEnds_.push_back(static_cast<std::uint32_t>(end));  // room made by widenLastGroup
     }
     ++count_;
 }
 
 // The last group reaches further than two bytes can say: its ends so far move
-// to wideEnds_, and its later ones go there too.
+// to wideEnds_, and its later ones go there too, into room made here for all
+// of them.
 void TextList::widenLastGroup()
 {
     Group& group = groups_.back();
     const std::size_t first = (groups_.size() - 1) * groupSize;
     const std::size_t wide = wideEnds_.size();
     if (wide + groupSize > narrow) outOfMemory((wide + groupSize) * sizeof(std::uint32_t));
-    allocateOrDie((wide + groupSize) * sizeof(std::uint32_t), [&] { wideEnds_.reserve(wide + groupSize); });
+    if (wideEnds_.capacity() < wide + groupSize) {
+        const std::size_t grown = std::max(wide + groupSize, 2 * wideEnds_.capacity());
+        allocateOrDie(grown * sizeof(std::uint32_t), [&] { wideEnds_.reserve(grown); });
+    }
     for (std::size_t index = first; index < static_cast<std::size_t>(count_); ++index) {
         wideEnds_.push_back(static_cast<std::uint32_t>(endOf(index)));
     }
@@ -378,18 +381,18 @@ BlockMasks blockMasks(const char* block, char wanted)
 // block's first byte is the trail of a lead byte that ends the block before;
 // carry then becomes the same for the block after.
 //
-// A run of high bytes that begins on a character boundary pairs off from its
-// start: its second, fourth, ... bytes are trails, and when its length is odd
-// the byte after it is one too. Each run begins on a boundary, since the byte
-// before it is ASCII (a character of its own or a trail, either way followed
-// by a boundary). So of the bytes that follow a high byte, the trails are
-// those an odd distance from the start of their run. Adding each run's start
-// to the high bytes clears the runs that start at odd bits, and only those
-// (a carry ripples through the run and out past its end); where a run starts
-// then tells which of the even or odd bits after it are trails. A carry out
-// of bit 63 is a run of odd length that starts at an odd bit and reaches the
-// end of the block: its last byte leads, and the next block's first byte is
-// its trail.
+// Each run of high bytes begins on a character boundary (the byte before it
+// is ASCII: a character of its own or a trail, a boundary follows either; at
+// the start of the block, carry tells), so it pairs off from its start: its
+// second, fourth, ... bytes are trails, and when its length is odd the byte
+// after it is one too. Of the bytes that follow a high byte, then, the trails
+// are those an odd distance from the start of their run: the odd bits after a
+// run that starts at an even bit, the even bits after one that starts at an
+// odd bit. Adding the starts of the runs at odd bits to the high bytes clears
+// those runs (a carry ripples through each and past its end) and leaves the
+// others standing, which tells the two kinds apart. A carry out of bit 63 is
+// a run that starts at an odd bit and fills the block to its end: its length
+// is odd, its last byte leads, and the next block's first byte is its trail.
 std::uint64_t trailBytes(std::uint64_t high, std::uint64_t& carry)
 {
     constexpr std::uint64_t evenBits = 0x5555555555555555;
@@ -398,8 +401,8 @@ std::uint64_t trailBytes(std::uint64_t high, std::uint64_t& carry)
     const std::uint64_t oddStarts = leading & ~evenBits & ~afterHigh;
     const std::uint64_t sum = oddStarts + leading;
     carry = sum < leading ? 1 : 0;
-    // sum keeps the runs that start at even bits; the bits it sets past the
-    // others fall on no byte after a high one.
+    // The bits that sum sets just past a cleared run fall, shifted, on no
+    // byte after a high one.
     return (evenBits ^ (sum << 1)) & afterHigh;
 }
 

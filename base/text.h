@@ -142,7 +142,8 @@ Bytes readFile(const Text& path);
 // converts); false when the bytes are no GB18030.
 bool gbkToUtf8(std::string_view gbk, std::string& utf8);
 
-// The bytes before the first zero byte: the same buffer, cut there.
+// The bytes before the first zero byte: the same buffer, cut there; a copy
+// when that is less than half of it, so that the rest is freed.
 SharedText bytesToText(Bytes bytes);
 
 // Pieces of text between separators. A separator never matches at the trail
