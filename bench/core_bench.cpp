@@ -1,6 +1,7 @@
 // Goals: encoding a 26-character text under 5 us; loading and splitting a
-// 100 MB batch file within 3x a plain read of it, with peak memory under 3x
-// the file size.
+// 100 MB batch file within 1.3x a plain read of it, with the resident set
+// growing by at most 1.3x the file size; for files of 5,000,000 short lines,
+// of 1,000 lines and of one line.
 #include "base/text.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
@@ -20,16 +21,37 @@
 
 namespace {
 
-constexpr int lineCount = 5'000'000;
-constexpr int lineLength = 18;  // + CR LF: 20 bytes a line, 100 MB in all
+// A batch file of 100 MB: lineCount lines of lineLength bytes and CR LF.
+struct Shape {
+    const char* name;
+    int lineCount;
+    int lineLength;
+};
 
-// The batch file, written once into a temporary directory on first use and
-// removed when the benchmarks end.
+// Serial numbers, 5,000,000 lines of 18 bytes.
+constexpr Shape shortLines{"short_lines", 5'000'000, 18};
+// 1,000 lines of 99,998 bytes, each longer than two bytes can count.
+constexpr Shape longLines{"long_lines", 1'000, 99'998};
+// One line of 99,999,998 bytes.
+constexpr Shape oneLine{"one_line", 1, 99'999'998};
+
+// The batch files, each written on first use into a temporary directory
+// that is removed when the benchmarks end. Lines are made of 18-byte serial
+// numbers, every 16th beginning with 批次 in GBK; a long line ends with part
+// of one (never part of a character).
 class BatchFile {
 public:
-    static const BatchFile& get()
+    static const BatchFile& get(const Shape& shape)
     {
-        static BatchFile file;
+        if (std::strcmp(shape.name, shortLines.name) == 0) {
+            static const BatchFile file(shortLines);
+            return file;
+        }
+        if (std::strcmp(shape.name, longLines.name) == 0) {
+            static const BatchFile file(longLines);
+            return file;
+        }
+        static const BatchFile file(oneLine);
         return file;
     }
     static void remove()
@@ -47,32 +69,42 @@ private:
         return name;
     }
 
-    BatchFile()
+    explicit BatchFile(const Shape& shape)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quobix-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
+        if (directory().empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quobix-bench-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) {
+                std::perror("mkdtemp");
+                std::exit(1);
+            }
+            directory() = pattern;
         }
-        directory() = pattern;
-        path = pattern + "/batch.txt";
+        path = directory() + "/" + shape.name + ".txt";
         std::FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) {
             std::perror(path.c_str());
             std::exit(1);
         }
-        char line[64];
-        for (int i = 0; i < lineCount; ++i) {
-            // Serial numbers; every 16th line begins with 批次 in GBK.
-            if (i % 16 == 0) {
-                std::snprintf(line, sizeof line, "\xc5\xfa\xb4\xce%014d\r\n", i);
-            } else {
-                std::snprintf(line, sizeof line, "SN-%015d\r\n", i);
+        std::string line;
+        char piece[32];
+        long serial = 0;
+        for (int i = 0; i < shape.lineCount; ++i) {
+            line.clear();
+            while (line.size() < static_cast<std::size_t>(shape.lineLength)) {
+                if (serial % 16 == 0) {
+                    std::snprintf(piece, sizeof piece, "\xc5\xfa\xb4\xce%014ld", serial);
+                } else {
+                    std::snprintf(piece, sizeof piece, "SN-%015ld", serial);
+                }
+                ++serial;
+                line += piece;
             }
-            std::fwrite(line, 1, lineLength + 2, out);
+            line.resize(static_cast<std::size_t>(shape.lineLength));
+            line += "\r\n";
+            std::fwrite(line.data(), 1, line.size(), out);
         }
         std::fclose(out);
-        size = static_cast<std::size_t>(lineCount) * (lineLength + 2);
+        size = static_cast<std::size_t>(shape.lineCount) * (static_cast<std::size_t>(shape.lineLength) + 2);
     }
 };
 
@@ -103,11 +135,12 @@ void BM_EncodeSetC52(benchmark::State& state)
 BENCHMARK(BM_EncodeSetC52);
 
 // The baseline: open, fstat, one buffer of the file's size, read.
-void BM_PlainRead(benchmark::State& state)
+void BM_PlainRead(benchmark::State& state, const Shape& shape)
 {
-    const BatchFile& file = BatchFile::get();
+    const BatchFile& file = BatchFile::get(shape);
+    const std::string& path = file.path;
     for (auto _ : state) {
-        const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
         ::fstat(fd, &status);
         const auto size = static_cast<std::size_t>(status.st_size);
@@ -124,34 +157,41 @@ void BM_PlainRead(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainRead, short_lines, shortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainRead, long_lines, longLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainRead, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the batch window does with a chosen file.
-void BM_LoadAndSplit(benchmark::State& state)
+void BM_LoadAndSplit(benchmark::State& state, const Shape& shape)
 {
-    const BatchFile& file = BatchFile::get();
+    const BatchFile& file = BatchFile::get(shape);
+    const Text& path = file.path;
     for (auto _ : state) {
-        const Text text = bytesToText(readFile(file.path));
+        const SharedText text = bytesToText(readFile(path));
         const TextList lines = splitText(text, "\r\n");
-        if (lines.count() != lineCount) state.SkipWithError("wrong line count");
-        benchmark::DoNotOptimize(lines.at(lineCount).data());
+        if (lines.count() != shape.lineCount) state.SkipWithError("wrong line count");
+        benchmark::DoNotOptimize(lines.at(shape.lineCount).data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
-BENCHMARK(BM_LoadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadAndSplit, short_lines, shortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadAndSplit, long_lines, longLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadAndSplit, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The three steps alone, to see where the time of the load goes.
+// The three steps alone on the file of short lines, to see where the time of
+// the load goes.
 void BM_ReadFile(benchmark::State& state)
 {
-    const BatchFile& file = BatchFile::get();
-    for (auto _ : state) benchmark::DoNotOptimize(readFile(file.path).data());
+    const BatchFile& file = BatchFile::get(shortLines);
+    const Text& path = file.path;
+    for (auto _ : state) benchmark::DoNotOptimize(readFile(path).data());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BytesToText(benchmark::State& state)
 {
-    const BatchFile& file = BatchFile::get();
+    const BatchFile& file = BatchFile::get(shortLines);
     const Bytes bytes = readFile(file.path);
     for (auto _ : state) benchmark::DoNotOptimize(bytesToText(bytes).data());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
@@ -160,8 +200,8 @@ BENCHMARK(BM_BytesToText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SplitText(benchmark::State& state)
 {
-    const BatchFile& file = BatchFile::get();
-    const Text text = bytesToText(readFile(file.path));
+    const BatchFile& file = BatchFile::get(shortLines);
+    const SharedText text = bytesToText(readFile(file.path));
     for (auto _ : state) benchmark::DoNotOptimize(splitText(text, "\r\n").count());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
 }
@@ -192,7 +232,7 @@ long statusKilobytes(const char* field)
 int measureLoadPeak(const char* path)
 {
     const long before = statusKilobytes("VmRSS");
-    const Text text = bytesToText(readFile(path));
+    const SharedText text = bytesToText(readFile(path));
     const TextList lines = splitText(text, "\r\n");
     benchmark::DoNotOptimize(lines.at(lines.count()).data());
     const long growth = statusKilobytes("VmHWM") - before;
@@ -202,18 +242,19 @@ int measureLoadPeak(const char* path)
 
 constexpr char loadPeakOption[] = "--load-peak-of";
 
-void BM_LoadPeakMemory(benchmark::State& state)
+void BM_LoadPeakMemory(benchmark::State& state, const Shape& shape)
 {
-    const BatchFile& file = BatchFile::get();
+    const BatchFile& file = BatchFile::get(shape);
+    const std::string& path = file.path;
     for (auto _ : state) {
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const std::string command = "'" + self + "' " + loadPeakOption + " '" + file.path + "'";
+        const std::string command = "'" + self + "' " + loadPeakOption + " '" + path + "'";
         std::FILE* child = ::popen(command.c_str(), "r");
         long growthKilobytes = -1;
         int count = 0;
         const bool read = child && std::fscanf(child, "%ld %d", &growthKilobytes, &count) == 2;
         const int status = child ? ::pclose(child) : -1;
-        if (!read || status != 0 || count != lineCount) {
+        if (!read || status != 0 || count != shape.lineCount) {
             state.SkipWithError("the measuring process failed");
             return;
         }
@@ -223,10 +264,17 @@ void BM_LoadPeakMemory(benchmark::State& state)
         state.counters["peak_per_file"] = peakBytes / static_cast<double>(file.size);
     }
 }
-BENCHMARK(BM_LoadPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, short_lines, shortLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, long_lines, longLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
-
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], loadPeakOption) == 0) return measureLoadPeak(argv[2]);

@@ -24,13 +24,19 @@ def load(name):
 SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
+def benchmarkName(run_name):
+    """A run's name without what Google Benchmark adds to it ("/real_time", "/iterations:1")."""
+    return "/".join(part for part in run_name.split("/")
+                    if part != "real_time" and not part.startswith(("iterations:", "repeats:", "min_time:")))
+
+
 class Runs:
     """The iterations of one benchmark over its repetitions."""
 
     def __init__(self, report, name):
         self.entries = [
             b for b in report["benchmarks"]
-            if b.get("run_type") == "iteration" and b["run_name"].split("/")[0] == name
+            if b.get("run_type") == "iteration" and benchmarkName(b["run_name"]) == name
         ]
         if not self.entries:
             raise SystemExit(f"no result for {name}")
@@ -72,12 +78,16 @@ startups = [(name, report) for name, report in startups if report]
 
 encodeA = Runs(core, "BM_EncodeSetA26")
 encodeC = Runs(core, "BM_EncodeSetC52")
-plainRead = Runs(core, "BM_PlainRead")
-loadSplit = Runs(core, "BM_LoadAndSplit")
+# The batch files of core_bench, each of 100 MB: its benchmarks' suffix and
+# what its lines are.
+batchFiles = [("short_lines", "5,000,000 CR LF lines"), ("long_lines", "1,000 lines of 100 kB"),
+              ("one_line", "one line")]
+plainReads = {key: Runs(core, f"BM_PlainRead/{key}") for key, _ in batchFiles}
+loadSplits = {key: Runs(core, f"BM_LoadAndSplit/{key}") for key, _ in batchFiles}
+loadPeaks = {key: Runs(core, f"BM_LoadPeakMemory/{key}") for key, _ in batchFiles}
 readFile = Runs(core, "BM_ReadFile")
 bytesToText = Runs(core, "BM_BytesToText")
 splitText = Runs(core, "BM_SplitText")
-loadPeak = Runs(core, "BM_LoadPeakMemory")
 drawText = Runs(draw, "drawLongestText")
 drawRepaint = Runs(draw, "drawLongestTextAndRepaint")
 
@@ -92,14 +102,15 @@ row("`drawBarcode` of a 26-character text on the main canvas (328 × 80)", f"{nu
 repainted = drawRepaint.time("us")
 row("… the same plus the widget's repaint", f"{number(repainted)} µs", "—", "—", "(reported)", None)
 
-load_ms, plain_ms = loadSplit.time("ms"), plainRead.time("ms")
-fileMB = loadPeak.counter("file_MB")
-row(f"`readFile` + `bytesToText` + `splitText`, {fileMB:.0f} MB, 5,000,000 CR LF lines",
-    f"{number(load_ms)} ms", f"plain read of the same file: {number(plain_ms)} ms",
-    f"{load_ms / plain_ms:.2f}×", "≤ 3×", load_ms / plain_ms <= 3)
-peakMB = loadPeak.counter("peak_MB", max)
-row("Peak memory of that load (growth of the resident set)", f"{number(peakMB)} MB",
-    f"file size: {fileMB:.0f} MB", f"{peakMB / fileMB:.2f}×", "< 3×", peakMB / fileMB < 3)
+for key, lines in batchFiles:
+    load_ms, plain_ms = loadSplits[key].time("ms"), plainReads[key].time("ms")
+    fileMB = loadPeaks[key].counter("file_MB")
+    row(f"`readFile` + `bytesToText` + `splitText`, {fileMB:.0f} MB, {lines}",
+        f"{number(load_ms)} ms", f"plain read of the same file: {number(plain_ms)} ms",
+        f"{load_ms / plain_ms:.2f}×", "≤ 1.3×", load_ms / plain_ms <= 1.3)
+    peakMB = loadPeaks[key].counter("peak_MB", max)
+    row("Peak memory of that load (growth of the resident set)", f"{number(peakMB)} MB",
+        f"file size: {fileMB:.0f} MB", f"{peakMB / fileMB:.2f}×", "≤ 1.3×", peakMB / fileMB <= 1.3)
 
 platformNames = {}
 for name, report in startups:
@@ -161,13 +172,24 @@ def loads():
 def detail():
     lines = ["| Benchmark | Real time (median) | Real time (fastest) | CPU time (median) | Repetitions |",
              "|---|---:|---:|---:|---:|"]
-    for runs, unit in [(encodeA, "us"), (encodeC, "us"), (plainRead, "ms"), (loadSplit, "ms"), (readFile, "ms"),
-                       (bytesToText, "ms"), (splitText, "ms"), (drawText, "us"), (drawRepaint, "us")]:
+    files = [(runs[key], "ms") for key, _ in batchFiles for runs in (plainReads, loadSplits)]
+    for runs, unit in [(encodeA, "us"), (encodeC, "us")] + files + [(readFile, "ms"), (bytesToText, "ms"),
+                                                                    (splitText, "ms"), (drawText, "us"),
+                                                                    (drawRepaint, "us")]:
         shown = "µs" if unit == "us" else unit
-        name = runs.entries[0]["run_name"].split("/")[0]
+        name = benchmarkName(runs.entries[0]["run_name"])
         lines.append(f"| `{name}` | {number(runs.time(unit))} {shown} | {number(runs.fastest(unit))} {shown} "
                      f"| {number(runs.time(unit, 'cpu_time'))} {shown} "
                      f"| {len(runs.entries)} |")
+    return "\n".join(lines)
+
+
+def loadMeasures():
+    lines = ["| File | Fastest repetitions | Median CPU time |", "|---|---:|---:|"]
+    for key, what in batchFiles:
+        load, plain = loadSplits[key], plainReads[key]
+        lines.append(f"| {what} | {load.fastest('ms') / plain.fastest('ms'):.2f}× "
+                     f"| {load.time('ms', 'cpu_time') / plain.time('ms', 'cpu_time'):.2f}× |")
     return "\n".join(lines)
 
 
@@ -229,9 +251,9 @@ figures are made of: [notes on the performance report](performance-notes.md).
 
 {detail()}
 
-The load against the plain read by other measures from the same run: fastest
-repetitions {loadSplit.fastest("ms") / plainRead.fastest("ms"):.2f}×, median CPU time
-{loadSplit.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}×.
+The load against the plain read by other measures from the same run:
+
+{loadMeasures()}
 
 Start-up counters (milliseconds, MB):
 
@@ -241,7 +263,8 @@ Start-up counters (milliseconds, MB):
 
 - Against a minimal window with one label of Chinese text, the program's
   start-up and peak memory are {text_note}. {text_goal}
-- `BM_ReadFile` takes {readFile.time("ms", "cpu_time") / plainRead.time("ms", "cpu_time"):.2f}× the plain read's CPU time.
+- `BM_ReadFile` takes {readFile.time("ms", "cpu_time") / plainReads["short_lines"].time("ms", "cpu_time"):.2f}× the plain read's CPU time
+  (the file of short lines); `BM_SplitText` alone {splitText.time("ms", "cpu_time") / plainReads["short_lines"].time("ms", "cpu_time"):.2f}×.
 """
 
 with open(target, "w") as file:

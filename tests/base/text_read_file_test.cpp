@@ -101,6 +101,32 @@ TEST_F(ReadFile, ReturnsEveryByteExactly)
     EXPECT_EQ(readFile(write("large.bin", large)), large);
 }
 
+// A file with a zero byte in the middle: readFile returns every byte, and
+// its text ends at the first zero, wherever that lies. The read looks for it
+// piece by piece as the bytes arrive (pieces of 256 KiB): zeros at either
+// side of those boundaries, a second zero after the first, none at all.
+TEST_F(ReadFile, ZeroByteInTheMiddleEndsTheText)
+{
+    constexpr std::size_t size = 700 * 1024;
+    constexpr std::size_t piece = 256 * 1024;
+    constexpr std::size_t none = std::string::npos;
+    for (const std::size_t zero :
+         {std::size_t{0}, std::size_t{1}, piece - 1, piece, piece + 1, size / 2, 2 * piece, size - 1, none}) {
+        std::string bytes;
+        while (bytes.size() < size) bytes += "L\xb0\xa1\r\n";
+        bytes.resize(size);
+        if (zero != none) bytes[zero] = '\0';
+        if (zero != none && zero + 3 < size) bytes[zero + 3] = '\0';
+        const Bytes read = readFile(write("zero.txt", bytes));
+        EXPECT_EQ(read, bytes) << "zero at " << zero;
+        const SharedText text = bytesToText(read);
+        EXPECT_EQ(text, std::string_view(bytes).substr(0, zero)) << "zero at " << zero;
+        const TextList lines = splitText(text, "\r\n");
+        const std::size_t length = zero == none ? size : zero;
+        EXPECT_EQ(lines.count(), static_cast<int>((length + 4) / 5)) << "zero at " << zero;
+    }
+}
+
 TEST_F(ReadFile, GbkPathNamesTheFile)
 {
     // 条码测试.txt: UTF-8 on disk, GBK in the program.

@@ -229,6 +229,38 @@ private slots:
         QCOMPARE(globals().nextLineNumber, 2);
     }
 
+    // Choosing another file while a line of the old one is shown: the canvas
+    // and the label keep that line through the load and through a step that
+    // finds no line and redraws it, though the old file's bytes are freed.
+    // The old file is larger than any buffer malloc keeps for reuse, so its
+    // bytes are unmapped once freed: a line drawn from them would fail.
+    void reloadKeepsTheShownLine()
+    {
+        FakeDesktop desktop;
+        Files files;
+        const QString first = files.write(QStringLiteral("a.txt"), "AB\r\nCD\r\n" + std::string(34'000'000, 'Z'));
+        const QString second = files.write(QStringLiteral("b.txt"), "XY\r\n");
+        BatchWindow window;
+        window.show();
+        choose(window, desktop, first);
+        window.button3()->click();
+        pressSpace(window);
+        QVERIFY(showsBarsOf(window, "CD"));
+
+        choose(window, desktop, second);
+        QCOMPARE(globals().batchLines.count(), 1);
+        QCOMPARE(globals().currentLine, Text("CD"));
+        QVERIFY(showsBarsOf(window, "CD"));
+
+        pressBackspace(window);
+        QCOMPARE(desktop.messages, std::vector<Message>({noMore}));
+        QVERIFY(showsBarsOf(window, "CD"));
+        QCOMPARE(window.canvas1()->accessibleName(), QStringLiteral("CD"));
+
+        pressSpace(window);
+        QVERIFY(showsBarsOf(window, "XY"));
+    }
+
     // A press handled inside an open box runs to its end; the waiting run
     // then redraws whatever currentLine holds by then.
     void pressesWhileABoxIsOpen()
