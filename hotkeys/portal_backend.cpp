@@ -368,21 +368,23 @@ void PortalBackend::bind()
         qCInfo(hotkeysLog, "portal: bound %d of %d keys (response %u)", static_cast<int>(requested_.size()),
                static_cast<int>(requested_.size() + refusedKeys.size()), response);
         if (requested_.empty()) {
-            closeSession();
-        } else {
-            state_ = State::bound;
-            for (const auto& [id, key] : requested_)
-                if (wanted_.find(id) != wanted_.end()) emit bound(key.modifierCode, key.keyCode);
-            scheduleSync();
+            // Refused once the desktop holds none of them any more.
+            closeSession([this, refusedKeys] { refuse(refusedKeys); });
+            return;
         }
+        state_ = State::bound;
+        for (const auto& [id, key] : requested_)
+            if (wanted_.find(id) != wanted_.end()) emit bound(key.modifierCode, key.keyCode);
+        scheduleSync();
         refuse(refusedKeys);
     });
 }
 
-void PortalBackend::closeSession()
+void PortalBackend::closeSession(std::function<void()> then)
 {
     if (session_.isEmpty()) {
         state_ = State::idle;
+        if (then) then();
         scheduleSync();
         return;
     }
@@ -395,14 +397,16 @@ void PortalBackend::closeSession()
     const QDBusMessage close =
         QDBusMessage::createMethodCall(portalService, session_, sessionInterface, QStringLiteral("Close"));
     auto* closing = new QDBusPendingCallWatcher(bus.asyncCall(close, callTimeoutMs), this);
-    connect(closing, &QDBusPendingCallWatcher::finished, this, [this, epoch](QDBusPendingCallWatcher* call) {
-        call->deleteLater();
-        if (epoch != epoch_) return;
-        session_.clear();
-        requested_.clear();
-        state_ = State::idle;
-        scheduleSync();
-    });
+    connect(closing, &QDBusPendingCallWatcher::finished, this,
+            [this, epoch, then = std::move(then)](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                if (epoch != epoch_) return;
+                session_.clear();
+                requested_.clear();
+                state_ = State::idle;
+                if (then) then();
+                scheduleSync();
+            });
 }
 
 void PortalBackend::onClosed()

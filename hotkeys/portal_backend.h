@@ -67,7 +67,8 @@ private:
     void sync();
     void createSession();
     void bind();
-    void closeSession();
+    // Closes the session in hand, then runs then.
+    void closeSession(std::function<void()> then = {});
     void sessionGone();
     void refuse(const Keys& keys);
     QString parentWindow() const;
