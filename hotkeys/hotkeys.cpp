@@ -64,8 +64,7 @@ struct HotKeys::State {
                                 [this](int modifierCode, int keyCode) { giveBack(modifierCode, keyCode); }},
                    lastIdOfProcess),
           keys_(keys)
-    {
-    }
+    {}
 
     // Asks the backends from first on; the index of the one that claimed
     // the key or is deciding, -1 when every one refused.
@@ -129,7 +128,8 @@ struct HotKeys::State {
         if (holding.taking == backend) {
             // The key stays where it is.
             holding.taking = -1;
-            qCInfo(hotkeysLog, "%s: could not take %s over", qPrintable(chain[static_cast<std::size_t>(backend)]->name()),
+            qCInfo(hotkeysLog, "%s: could not take %s over",
+                   qPrintable(chain[static_cast<std::size_t>(backend)]->name()),
                    qPrintable(describe(modifierCode, keyCode)));
             return;
         }

@@ -9,7 +9,6 @@
 #include "hotkeys/keymap.h"
 #include "hotkeys/log.h"
 
-#include <QGuiApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -20,6 +19,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
@@ -146,7 +146,6 @@ private:
 
 }  // namespace
 
-
 namespace hotkeys {
 
 namespace {
@@ -200,8 +199,7 @@ void PortalBackend::ask()
         QDBusMessage get = QDBusMessage::createMethodCall(
             portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << shortcutsInterface << QStringLiteral("version");
-        auto* version =
-            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get, callTimeoutMs), this);
+        auto* version = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get, callTimeoutMs), this);
         connect(version, &QDBusPendingCallWatcher::finished, this, [this, epoch](QDBusPendingCallWatcher* answer) {
             answer->deleteLater();
             if (epoch != asks_) return;
@@ -333,9 +331,9 @@ void PortalBackend::createSession()
     request(QStringLiteral("CreateSession"), {}, options, [this](uint response, const QVariantMap& results) {
         // A string, though it names an object.
         const QVariant handle = results.value(QStringLiteral("session_handle"));
-        session_ = response != 0                                           ? QString()
+        session_ = response != 0                                         ? QString()
                    : handle.userType() == qMetaTypeId<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                                           : handle.toString();
+                                                                         : handle.toString();
         if (session_.isEmpty()) {
             qCInfo(hotkeysLog, "portal: no session (response %u)", response);
             state_ = State::idle;
@@ -343,8 +341,8 @@ void PortalBackend::createSession()
             scheduleSync();
             return;
         }
-        QDBusConnection::sessionBus().connect(portalService, session_, sessionInterface, QStringLiteral("Closed"),
-                                              this, SLOT(onClosed()));
+        QDBusConnection::sessionBus().connect(portalService, session_, sessionInterface, QStringLiteral("Closed"), this,
+                                              SLOT(onClosed()));
         bind();
     });
 }

@@ -236,8 +236,7 @@ X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
     if (XkbQueryExtension(display_, &xkbOpcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor)) {
         constexpr unsigned long mapParts = XkbKeySymsMask | XkbModifierMapMask;
         XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, mapParts, mapParts);
-        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify, XkbNKN_KeycodesMask,
-                              XkbNKN_KeycodesMask);
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify, XkbNKN_KeycodesMask, XkbNKN_KeycodesMask);
     } else {
         xkbEvent_ = -1;
     }
@@ -545,7 +544,8 @@ void X11Backend::handle(XEvent& event)
         // no grab of its own yet. Nothing can be replayed from there, so the
         // press is the operator's.
         const XKeyEvent& press = event.xkey;
-        if (const Grab* grab = match(press.root, static_cast<std::uint16_t>(press.state), static_cast<int>(press.keycode)))
+        if (const Grab* grab =
+                match(press.root, static_cast<std::uint16_t>(press.state), static_cast<int>(press.keycode)))
             report(*grab);
         return;
     }

@@ -304,13 +304,15 @@ private slots:
         QVERIFY(frontend.waitForStarted(patience));
         QTRY_VERIFY_WITH_TIMEOUT(bothHeldBy(QStringLiteral("portal")), patience);
         QCOMPARE(desktop_.calls(QStringLiteral("CreateSession")).size(), sessions + 1);
-        QVERIFY(!desktop_.calls(QStringLiteral("BindShortcuts")).last()[QStringLiteral("shortcuts")].toArray().isEmpty());
+        QVERIFY(
+            !desktop_.calls(QStringLiteral("BindShortcuts")).last()[QStringLiteral("shortcuts")].toArray().isEmpty());
         QCOMPARE(globals().nextKeyId, nextId);
         QCOMPARE(globals().previousKeyId, previousId);
 
         const int before = globals().nextLineNumber;
-        desktop_.activateIn(desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString(),
-                            QStringLiteral("space"));
+        desktop_.activateIn(
+            desktop_.calls(QStringLiteral("CreateSession")).last()[QStringLiteral("session")].toString(),
+            QStringLiteral("space"));
         QTRY_COMPARE_WITH_TIMEOUT(globals().nextLineNumber, before + 1, patience);
 
         // X11 holds Space no more: the other program gets it.
