@@ -29,7 +29,7 @@ struct BatchWindowState {
 // navigation outlives its window.
 struct Globals {
     Text mainText;
-    Text batchFileText;
+    SharedText batchFileText;
     TextList batchLines;
     int nextLineNumber = 0;
     Text currentLine;

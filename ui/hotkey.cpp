@@ -1,39 +1,40 @@
-// What every platform shares in the hot key facility: the registry of ids,
-// the one target label and the dispatch of presses to it. The backend only
-// claims and releases keys and reports presses (ui/hotkey_platform.h).
+// The windows' side of the hot keys: ids, the one target label and
+// feedback(id, 0), over the hot key layer, which claims the keys.
 
 #include "ui/hotkey.h"
 
+#include "hotkeys/hotkeys.h"
 #include "ui/feedback_label.h"
-#include "ui/hotkey_platform.h"
-#include "ui/hotkey_registry.h"
 
-#include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
 namespace {
 
-// The state below belongs to the user-interface thread; other threads reach
-// it only through events posted there.
+// The state below belongs to the user-interface thread.
 QPointer<FeedbackLabel> target;
 std::function<void(int)> refusalHandler;
+QPointer<hotkeys::HotKeys> heard;
 
-// Lives for the whole process, so ids stay unique across the claims of
-// every application object the process makes.
-HotKeyRegistry& registry()
+// The layer's facility, its presses and losses handed on here.
+hotkeys::HotKeys* facility()
 {
-    static HotKeyRegistry registry{HotKeySystem{hotkeys::backendClaim, hotkeys::backendRelease}};
-    return registry;
-}
-
-// Runs work on the user-interface thread's event loop.
-template <typename Work>
-void post(Work work)
-{
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+    hotkeys::HotKeys* keys = hotkeys::HotKeys::instance();
+    if (keys && keys != heard) {
+        heard = keys;
+        // The layer raises both from the event loop, so a handler that
+        // opens a modal box goes on receiving presses inside its loop.
+        QObject::connect(keys, &hotkeys::HotKeys::pressed, keys, [](int id) {
+            if (target) emit target->feedback(id, 0);
+        });
+        QObject::connect(keys, &hotkeys::HotKeys::lost, keys, [](int id) {
+            if (refusalHandler) refusalHandler(id);
+        });
+    }
+    return keys;
 }
 
 }  // namespace
@@ -41,34 +42,21 @@ void post(Work work)
 int registerHotKey(QWidget* ownerWindow, FeedbackLabel* targetLabel, int modifierCode, int keyCode)
 {
     target = targetLabel;
-    if (!hotkeys::backendSupported()) return 0;
-    return registry().add(modifierCode, keyCode, ownerWindow);
+    hotkeys::HotKeys* keys = facility();
+    if (!keys || (modifierCode & ~(hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin)) != 0) return 0;
+    QWindow* window = ownerWindow ? ownerWindow->window()->windowHandle() : nullptr;
+    return keys->claim(window, hotkeys::Modifiers::fromInt(modifierCode), keyCode);
 }
 
-void releaseHotKey(int id) { registry().remove(id); }
+void releaseHotKey(int id)
+{
+    if (hotkeys::HotKeys* keys = facility()) keys->release(id);
+}
 
-bool hotKeysSupported() { return hotkeys::backendSupported(); }
+bool hotKeysSupported()
+{
+    const hotkeys::HotKeys* keys = facility();
+    return keys && keys->supported();
+}
 
 void setHotKeyRefusalHandler(std::function<void(int id)> handler) { refusalHandler = std::move(handler); }
-
-void hotkeys::pressed(int modifierCode, int keyCode)
-{
-    // Raised from the event loop rather than from inside the backend: the
-    // handler may well open a modal message box, whose own loop then goes on
-    // dispatching presses. The id is looked up when the press is handed on,
-    // so a key released meanwhile raises nothing.
-    post([modifierCode, keyCode] {
-        const int id = registry().find(modifierCode, keyCode);
-        if (id != 0 && target) emit target->feedback(id, 0);
-    });
-}
-
-void hotkeys::refused(int modifierCode, int keyCode)
-{
-    post([modifierCode, keyCode] {
-        const int id = registry().drop(modifierCode, keyCode);
-        if (id != 0 && refusalHandler) refusalHandler(id);
-    });
-}
-
-void hotkeys::claimsGone() { registry().forgetAll(); }

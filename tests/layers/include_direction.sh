@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a layer's folder includes a header of a layer above it. The
-# layers, lowest first: base, symbology, render, app, ui. A folder may include its
-# own headers and those of the layers below.
+# layers, lowest first: base, symbology, render, app, hotkeys, ui. A folder
+# may include its own headers and those of the layers below. The layers that
+# stand apart (hotkeys: nothing of the barcode) include from no other layer.
 #
 #   include_direction.sh SOURCE_DIR
 set -euo pipefail
 root=${1:?usage: include_direction.sh SOURCE_DIR}
-layers=(base symbology render app ui)
+layers=(base symbology render app hotkeys ui)
+apart=(hotkeys)
 
 failed=0
 for ((rank = 0; rank < ${#layers[@]}; ++rank)); do
@@ -26,8 +28,19 @@ for ((rank = 0; rank < ${#layers[@]}; ++rank)); do
   done < <(grep -rnE --include='*.h' --include='*.cpp' "$pattern" "$root/$folder" || true)
 done
 
+for folder in "${apart[@]}"; do
+  others=()
+  for layer in "${layers[@]}"; do [[ $layer == "$folder" ]] || others+=("$layer"); done
+  pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($(IFS='|'; echo "${others[*]}"))/"
+  while IFS= read -r hit; do
+    echo "include_direction: $folder/ stands apart but includes from another layer: ${hit#"$root"/}" >&2
+    failed=1
+  done < <(grep -rnE --include='*.h' --include='*.cpp' "$pattern" "$root/$folder" || true)
+done
+
 if ((failed)); then
-  echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it" >&2
+  echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it;" \
+    "${apart[*]} from itself only" >&2
   exit 1
 fi
 echo "include_direction: ${layers[*]} include only downwards"

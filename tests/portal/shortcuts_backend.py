@@ -14,6 +14,7 @@ A test drives it through org.quobix.PortalTest on /org/quobix/PortalTest:
                          that has id bound; answers how many
   ActivateIn(session, id)
                          Activated of id for that session handle only
+  CloseSessions()        the desktop ends every session (Closed); answers how many
   SetAnswer(answer)      how the next BindShortcuts answers: "grant",
                          "refuse" (response 1, the user said no) or "empty"
                          (response 0 and nothing bound)
@@ -84,6 +85,8 @@ class ImplSession(dbus.service.Object):
     def Close(self):
         note("Close", session=self.path)
         self.backend.sessions.pop(self.path, None)
+        if self.backend.objects.get(self.path) is self:
+            del self.backend.objects[self.path]
         self.remove_from_connection()
 
     @dbus.service.signal("org.freedesktop.impl.portal.Session", signature="")
@@ -96,6 +99,7 @@ class Backend(dbus.service.Object):
         super().__init__(bus, PATH)
         self.bus = bus
         self.sessions = {}  # session handle -> {id: {description, preferred_trigger}}
+        self.objects = {}  # session handle -> its ImplSession
         self.answer = "grant"
 
     @dbus.service.method(IMPL, in_signature="oosa{sv}", out_signature="ua{sv}")
@@ -106,7 +110,12 @@ class Backend(dbus.service.Object):
             for sid, info in options.get("shortcuts", []):
                 bound[str(sid)] = plain(info)
         self.sessions[str(session_handle)] = bound
-        ImplSession(self.bus, str(session_handle), self)
+        # A frontend started again makes the session of the same token
+        # again, at the path of the old one it never closed.
+        old = self.objects.pop(str(session_handle), None)
+        if old is not None:
+            old.remove_from_connection()
+        self.objects[str(session_handle)] = ImplSession(self.bus, str(session_handle), self)
         return dbus.UInt32(0), dbus.Dictionary({"shortcuts": shortcuts_value(bound)}, signature="sv")
 
     @dbus.service.method(IMPL, in_signature="ooa(sa{sv})sa{sv}", out_signature="ua{sv}")
@@ -179,6 +188,18 @@ class TestHooks(dbus.service.Object):
     def ActivateIn(self, session, shortcut_id):
         note("ActivateIn", session=str(session), shortcut=str(shortcut_id))
         self.backend.Activated(session, shortcut_id, self.stamp(), empty())
+
+    @dbus.service.method(TEST_IFACE, in_signature="", out_signature="i")
+    def CloseSessions(self):
+        closed = 0
+        for path, session in list(self.backend.objects.items()):
+            session.Closed()
+            session.remove_from_connection()
+            closed += 1
+        self.backend.objects.clear()
+        self.backend.sessions.clear()
+        note("CloseSessions", sessions=closed)
+        return closed
 
     @dbus.service.method(TEST_IFACE, in_signature="s", out_signature="")
     def SetAnswer(self, answer):

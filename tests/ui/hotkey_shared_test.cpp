@@ -1,11 +1,11 @@
-// The part of the hot key facility that every platform shares, driven
-// through the backend calls by a fake backend of the test's own: presses
-// reported from any thread, refusals that come after the claim, and the
-// claims that go with the backend's connection.
+// The windows' side of the hot keys over a facility whose one backend is the
+// test's own: ids, the one target label, feedback(id, 0) raised by the event
+// loop, and refusals that come after the claim.
 
+#include "hotkeys/backend.h"
+#include "hotkeys/hotkeys.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
-#include "ui/hotkey_platform.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,26 +20,25 @@ namespace {
 
 using Key = std::pair<int, int>;  // modifier code, key code
 
-// The backend of this test: grants every key and notes what it is asked.
-struct FakeBackend {
-    std::vector<QWidget*> owners;
+// Grants every key and notes what it is asked.
+class FakeBackend : public hotkeys::Backend {
+public:
+    QString name() const override { return QStringLiteral("fake"); }
+    hotkeys::Answer claim(QWindow* owner, int, int) override
+    {
+        owners.push_back(owner);
+        return hotkeys::Answer::granted;
+    }
+    void release(int modifierCode, int keyCode) override { released.push_back({modifierCode, keyCode}); }
+
+    std::vector<QWindow*> owners;
     std::vector<Key> released;
-} fake;
+};
 
 constexpr int keySpace = 32;
 constexpr int keyBackspace = 8;
 
 }  // namespace
-
-bool hotkeys::backendSupported() { return true; }
-
-bool hotkeys::backendClaim(QWidget* ownerWindow, int, int)
-{
-    fake.owners.push_back(ownerWindow);
-    return true;
-}
-
-void hotkeys::backendRelease(int modifierCode, int keyCode) { fake.released.push_back({modifierCode, keyCode}); }
 
 class HotKeySharedTest : public QObject {
     Q_OBJECT
@@ -47,30 +46,38 @@ class HotKeySharedTest : public QObject {
 private slots:
     void init()
     {
-        fake = {};
+        auto backend = std::make_unique<FakeBackend>();
+        fake_ = backend.get();
+        std::vector<std::unique_ptr<hotkeys::Backend>> chain;
+        chain.push_back(std::move(backend));
+        keys_ = std::make_unique<hotkeys::HotKeys>(std::move(chain));
+        hotkeys::useFacility(keys_.get());
         setHotKeyRefusalHandler({});
     }
     void cleanup()
     {
-        for (const int id : std::as_const(ids_)) releaseHotKey(id);
-        ids_.clear();
         setHotKeyRefusalHandler({});
+        hotkeys::useFacility(nullptr);
+        keys_.reset();
     }
 
     void ownerWindowReachesTheBackend()
     {
         QWidget window;
-        FeedbackLabel label;
-        QVERIFY(claim(&window, &label, keySpace) != 0);
-        QVERIFY(claim(nullptr, &label, keyBackspace) != 0);
-        QCOMPARE(fake.owners, (std::vector<QWidget*>{&window, nullptr}));
+        window.winId();
+        FeedbackLabel label(&window);
+        QVERIFY(hotKeysSupported());
+        QVERIFY(registerHotKey(&label, &label, 0, keySpace) != 0);
+        QVERIFY(registerHotKey(nullptr, &label, 0, keyBackspace) != 0);
+        QVERIFY(window.windowHandle());
+        QCOMPARE(fake_->owners, (std::vector<QWindow*>{window.windowHandle(), nullptr}));
     }
 
     void pressesFromAnyThreadRaiseFeedbackOnTheUserInterfaceThread()
     {
         FeedbackLabel label;
-        const int space = claim(nullptr, &label, keySpace);
-        const int backspace = claim(nullptr, &label, keyBackspace);
+        const int space = registerHotKey(nullptr, &label, 0, keySpace);
+        const int backspace = registerHotKey(nullptr, &label, 0, keyBackspace);
         QList<int> seen;
         bool elsewhere = false;
         connect(&label, &FeedbackLabel::feedback, this, [&](int first, int second) {
@@ -78,10 +85,10 @@ private slots:
             elsewhere = elsewhere || second != 0 || QThread::currentThread() != qApp->thread();
         });
 
-        std::thread reporter([] {
-            hotkeys::pressed(0, keySpace);
-            hotkeys::pressed(0, keyBackspace);
-            hotkeys::pressed(0, keySpace);
+        std::thread reporter([this] {
+            emit fake_->pressed(0, keySpace);
+            emit fake_->pressed(0, keyBackspace);
+            emit fake_->pressed(0, keySpace);
         });
         reporter.join();
         QTRY_COMPARE(seen, (QList<int>{space, backspace, space}));
@@ -91,9 +98,9 @@ private slots:
     void feedbackIsRaisedByTheEventLoopNotInsideTheBackendCall()
     {
         FeedbackLabel label;
-        const int space = claim(nullptr, &label, keySpace);
+        const int space = registerHotKey(nullptr, &label, 0, keySpace);
         QSignalSpy spy(&label, &FeedbackLabel::feedback);
-        hotkeys::pressed(0, keySpace);
+        emit fake_->pressed(0, keySpace);
         QCOMPARE(spy.count(), 0);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 1);
@@ -104,23 +111,40 @@ private slots:
     {
         FeedbackLabel label;
         QSignalSpy spy(&label, &FeedbackLabel::feedback);
-        const int space = claim(nullptr, &label, keySpace);
-        hotkeys::pressed(hotKeyShift, keySpace);  // other modifiers
-        hotkeys::pressed(0, keyBackspace);        // never claimed
+        const int space = registerHotKey(nullptr, &label, 0, keySpace);
+        emit fake_->pressed(hotKeyShift, keySpace);  // other modifiers
+        emit fake_->pressed(0, keyBackspace);        // never claimed
         // Released between the press and its delivery.
-        hotkeys::pressed(0, keySpace);
+        emit fake_->pressed(0, keySpace);
         releaseHotKey(space);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(fake.released, (std::vector<Key>{{0, keySpace}}));
+        QCOMPARE(fake_->released, (std::vector<Key>{{0, keySpace}}));
+        // Unknown modifier bits are refused before any backend is asked.
+        QCOMPARE(registerHotKey(nullptr, &label, 16, keySpace), 0);
+    }
+
+    void theLatestRegistrationNamesTheTarget()
+    {
+        FeedbackLabel first;
+        FeedbackLabel second;
+        QSignalSpy firstSpy(&first, &FeedbackLabel::feedback);
+        QSignalSpy secondSpy(&second, &FeedbackLabel::feedback);
+        const int space = registerHotKey(nullptr, &first, 0, keySpace);
+        QCOMPARE(registerHotKey(nullptr, &second, 0, keySpace), 0);
+        emit fake_->pressed(0, keySpace);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(firstSpy.count(), 0);
+        QCOMPARE(secondSpy.count(), 1);
+        QCOMPARE(secondSpy.at(0), (QList<QVariant>{space, 0}));
     }
 
     void laterRefusalDropsTheClaimAndTellsTheHandler()
     {
         FeedbackLabel label;
         QSignalSpy spy(&label, &FeedbackLabel::feedback);
-        const int space = claim(nullptr, &label, keySpace);
-        const int backspace = claim(nullptr, &label, keyBackspace);
+        const int space = registerHotKey(nullptr, &label, 0, keySpace);
+        const int backspace = registerHotKey(nullptr, &label, 0, keyBackspace);
         QList<int> refusedIds;
         bool elsewhere = false;
         setHotKeyRefusalHandler([&](int id) {
@@ -128,10 +152,10 @@ private slots:
             elsewhere = elsewhere || QThread::currentThread() != qApp->thread();
         });
 
-        std::thread backend([] {
-            hotkeys::refused(0, keySpace);
-            hotkeys::refused(0, keySpace);  // dropped already
-            hotkeys::refused(0, 'Q');       // never claimed
+        std::thread backend([this] {
+            emit fake_->refused(0, keySpace);
+            emit fake_->refused(0, keySpace);  // dropped already
+            emit fake_->refused(0, 'Q');       // never claimed
         });
         backend.join();
         QTRY_COMPARE(refusedIds, QList<int>{space});
@@ -139,16 +163,16 @@ private slots:
 
         // The refused key raises nothing and was not given back (the system
         // holds it no more); the other key goes on.
-        hotkeys::pressed(0, keySpace);
-        hotkeys::pressed(0, keyBackspace);
+        emit fake_->pressed(0, keySpace);
+        emit fake_->pressed(0, keyBackspace);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).first().toInt(), backspace);
         releaseHotKey(space);
-        QVERIFY(fake.released.empty());
+        QVERIFY(fake_->released.empty());
 
         // The key can be asked for again, under a new id.
-        const int again = claim(nullptr, &label, keySpace);
+        const int again = registerHotKey(nullptr, &label, 0, keySpace);
         QVERIFY(again != 0);
         QVERIFY(again != space && again != backspace);
     }
@@ -157,38 +181,17 @@ private slots:
     {
         FeedbackLabel label;
         QSignalSpy spy(&label, &FeedbackLabel::feedback);
-        claim(nullptr, &label, keySpace);
-        hotkeys::refused(0, keySpace);
+        registerHotKey(nullptr, &label, 0, keySpace);
+        emit fake_->refused(0, keySpace);
         QCoreApplication::sendPostedEvents();
-        hotkeys::pressed(0, keySpace);
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(spy.count(), 0);
-    }
-
-    void claimsGoneWithTheConnectionAreForgottenNotReleased()
-    {
-        FeedbackLabel label;
-        QSignalSpy spy(&label, &FeedbackLabel::feedback);
-        const int space = claim(nullptr, &label, keySpace);
-        hotkeys::claimsGone();
-        hotkeys::pressed(0, keySpace);
+        emit fake_->pressed(0, keySpace);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(spy.count(), 0);
-        releaseHotKey(space);
-        QVERIFY(fake.released.empty());
-        const int again = claim(nullptr, &label, keySpace);
-        QVERIFY(again != 0 && again != space);
     }
 
 private:
-    int claim(QWidget* owner, FeedbackLabel* label, int keyCode)
-    {
-        const int id = registerHotKey(owner, label, 0, keyCode);
-        if (id != 0) ids_.append(id);
-        return id;
-    }
-
-    QList<int> ids_;
+    FakeBackend* fake_ = nullptr;
+    std::unique_ptr<hotkeys::HotKeys> keys_;
 };
 
 QTEST_MAIN(HotKeySharedTest)

@@ -1,6 +1,4 @@
-#include "ui/hotkey_keymap.h"
-
-#include "ui/hotkey.h"
+#include "hotkeys/keymap.h"
 
 #include <algorithm>
 
@@ -59,12 +57,12 @@ std::uint32_t keysymForKeyCode(int keyCode)
 
 std::optional<std::uint16_t> modifierStateFor(int modifierCode)
 {
-    if ((modifierCode & ~(hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin)) != 0) return std::nullopt;
+    if ((modifierCode & ~(modifierAlt | modifierControl | modifierShift | modifierLogo)) != 0) return std::nullopt;
     std::uint16_t state = 0;
-    if (modifierCode & hotKeyAlt) state |= xMod1Mask;
-    if (modifierCode & hotKeyControl) state |= xControlMask;
-    if (modifierCode & hotKeyShift) state |= xShiftMask;
-    if (modifierCode & hotKeyWin) state |= xMod4Mask;
+    if (modifierCode & modifierAlt) state |= xMod1Mask;
+    if (modifierCode & modifierControl) state |= xControlMask;
+    if (modifierCode & modifierShift) state |= xShiftMask;
+    if (modifierCode & modifierLogo) state |= xMod4Mask;
     return state;
 }
 
@@ -99,7 +97,7 @@ std::vector<std::uint16_t> lockCombinations(std::uint16_t capsLock, std::uint16_
 
 std::string shortcutTriggerFor(int modifierCode, int keyCode)
 {
-    if ((modifierCode & ~(hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin)) != 0) return {};
+    if ((modifierCode & ~(modifierAlt | modifierControl | modifierShift | modifierLogo)) != 0) return {};
     std::string key;
     switch (keyCode) {
     case 8: key = "BackSpace"; break;
@@ -126,9 +124,9 @@ std::string shortcutTriggerFor(int modifierCode, int keyCode)
             return {};
     }
     std::string trigger;
-    if (modifierCode & hotKeyControl) trigger += "CTRL+";
-    if (modifierCode & hotKeyAlt) trigger += "ALT+";
-    if (modifierCode & hotKeyShift) trigger += "SHIFT+";
-    if (modifierCode & hotKeyWin) trigger += "LOGO+";
+    if (modifierCode & modifierControl) trigger += "CTRL+";
+    if (modifierCode & modifierAlt) trigger += "ALT+";
+    if (modifierCode & modifierShift) trigger += "SHIFT+";
+    if (modifierCode & modifierLogo) trigger += "LOGO+";
     return trigger + key;
 }

@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-class QWidget;  // only passed on, never looked into
+class QWindow;  // only passed on, never looked into
 
 // The two calls through which the hot key bookkeeping reaches the window
 // system. claim answers false when the system refuses the key.
 struct HotKeySystem {
-    std::function<bool(QWidget* ownerWindow, int modifierCode, int keyCode)> claim;
+    std::function<bool(QWindow* ownerWindow, int modifierCode, int keyCode)> claim;
     std::function<void(int modifierCode, int keyCode)> release;
 };
 
@@ -17,13 +17,18 @@ struct HotKeySystem {
 // which claim a press belongs to.
 class HotKeyRegistry {
 public:
-    explicit HotKeyRegistry(HotKeySystem system);
+    // Ids go on from lastId: a registry that takes over from another one
+    // of the same process issues none of its ids again.
+    explicit HotKeyRegistry(HotKeySystem system, int lastId = 0);
+
+    // The latest id issued.
+    int lastId() const { return lastId_; }
 
     // A new id (1, 2, 3, ... in the order of granted claims, never reused),
     // or 0 when this program already holds the key with these modifiers or
     // the system refuses it. A refusal issues no id. ownerWindow goes to the
     // system's claim as it is.
-    int add(int modifierCode, int keyCode, QWidget* ownerWindow = nullptr);
+    int add(int modifierCode, int keyCode, QWindow* ownerWindow = nullptr);
 
     // Releases the claim of that id; unknown ids and 0 are ignored.
     void remove(int id);

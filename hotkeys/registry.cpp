@@ -1,11 +1,11 @@
-#include "ui/hotkey_registry.h"
+#include "hotkeys/registry.h"
 
 #include <algorithm>
 #include <utility>
 
-HotKeyRegistry::HotKeyRegistry(HotKeySystem system) : system_(std::move(system)) {}
+HotKeyRegistry::HotKeyRegistry(HotKeySystem system, int lastId) : system_(std::move(system)), lastId_(lastId) {}
 
-int HotKeyRegistry::add(int modifierCode, int keyCode, QWidget* ownerWindow)
+int HotKeyRegistry::add(int modifierCode, int keyCode, QWindow* ownerWindow)
 {
     // The window system would let a client claim its own key again (X11
     // simply replaces the grab), but a second registration must be refused.

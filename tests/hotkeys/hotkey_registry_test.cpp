@@ -1,8 +1,7 @@
 // The hot key bookkeeping and keyboard facts, without a display.
 
-#include "ui/hotkey.h"
-#include "ui/hotkey_keymap.h"
-#include "ui/hotkey_registry.h"
+#include "hotkeys/keymap.h"
+#include "hotkeys/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +18,13 @@ using Key = std::pair<int, int>;  // modifier code, key code
 struct FakeSystem {
     std::set<Key> heldElsewhere;
     std::vector<Key> claimed;
-    std::vector<QWidget*> owners;  // of every claim asked for
+    std::vector<QWindow*> owners;  // of every claim asked for
     std::vector<Key> released;
 
     HotKeySystem calls()
     {
         return {
-            [this](QWidget* ownerWindow, int modifierCode, int keyCode) {
+            [this](QWindow* ownerWindow, int modifierCode, int keyCode) {
                 owners.push_back(ownerWindow);
                 if (heldElsewhere.count({modifierCode, keyCode})) return false;
                 claimed.push_back({modifierCode, keyCode});
@@ -44,17 +43,17 @@ TEST(HotKeyRegistry, GrantedClaimsGetNewNonZeroIds)
     HotKeyRegistry registry(system.calls());
     const int space = registry.add(0, 32);
     const int backspace = registry.add(0, 8);
-    const int shiftSpace = registry.add(hotKeyShift, 32);
+    const int shiftSpace = registry.add(modifierShift, 32);
     EXPECT_NE(space, 0);
     EXPECT_NE(backspace, 0);
     EXPECT_NE(shiftSpace, 0);
     EXPECT_NE(space, backspace);
     EXPECT_NE(shiftSpace, space);
     EXPECT_NE(shiftSpace, backspace);
-    EXPECT_EQ(system.claimed, (std::vector<Key>{{0, 32}, {0, 8}, {hotKeyShift, 32}}));
+    EXPECT_EQ(system.claimed, (std::vector<Key>{{0, 32}, {0, 8}, {modifierShift, 32}}));
     EXPECT_EQ(registry.find(0, 32), space);
     EXPECT_EQ(registry.find(0, 8), backspace);
-    EXPECT_EQ(registry.find(hotKeyShift, 32), shiftSpace);
+    EXPECT_EQ(registry.find(modifierShift, 32), shiftSpace);
 }
 
 TEST(HotKeyRegistry, KeyHeldByThisProgramIsRefusedWithoutAskingTheSystem)
@@ -134,12 +133,12 @@ TEST(HotKeyRegistry, OwnerWindowReachesTheSystemWithItsClaim)
     // Never looked into, so any address serves as a window here.
     int first = 0;
     int second = 0;
-    auto* firstWindow = reinterpret_cast<QWidget*>(&first);
-    auto* secondWindow = reinterpret_cast<QWidget*>(&second);
+    auto* firstWindow = reinterpret_cast<QWindow*>(&first);
+    auto* secondWindow = reinterpret_cast<QWindow*>(&second);
     registry.add(0, 32, firstWindow);
     registry.add(0, 8, secondWindow);
     registry.add(0, 9);
-    EXPECT_EQ(system.owners, (std::vector<QWidget*>{firstWindow, secondWindow, nullptr}));
+    EXPECT_EQ(system.owners, (std::vector<QWindow*>{firstWindow, secondWindow, nullptr}));
 }
 
 TEST(HotKeyRegistry, DropForgetsOneClaimWithoutReleasingIt)
@@ -150,7 +149,7 @@ TEST(HotKeyRegistry, DropForgetsOneClaimWithoutReleasingIt)
     const int backspace = registry.add(0, 8);
     EXPECT_EQ(registry.drop(0, 32), space);
     EXPECT_EQ(registry.drop(0, 32), 0);
-    EXPECT_EQ(registry.drop(hotKeyShift, 8), 0);  // other modifiers: another key
+    EXPECT_EQ(registry.drop(modifierShift, 8), 0);  // other modifiers: another key
     EXPECT_TRUE(system.released.empty());
     EXPECT_EQ(registry.find(0, 32), 0);
     EXPECT_EQ(registry.find(0, 8), backspace);
@@ -209,13 +208,14 @@ TEST(HotKeyKeymap, ModifierStates)
         std::optional<std::uint16_t> state;
     } cases[] = {
         {0, 0},
-        {hotKeyAlt, xMod1Mask},
-        {hotKeyControl, xControlMask},
-        {hotKeyShift, xShiftMask},
-        {hotKeyWin, xMod4Mask},
-        {hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin, xMod1Mask | xControlMask | xShiftMask | xMod4Mask},
+        {modifierAlt, xMod1Mask},
+        {modifierControl, xControlMask},
+        {modifierShift, xShiftMask},
+        {modifierLogo, xMod4Mask},
+        {modifierAlt | modifierControl | modifierShift | modifierLogo,
+         xMod1Mask | xControlMask | xShiftMask | xMod4Mask},
         {16, std::nullopt},
-        {hotKeyShift | 0x4000, std::nullopt},
+        {modifierShift | 0x4000, std::nullopt},
         {-1, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(modifierStateFor(c.modifierCode), c.state) << "code " << c.modifierCode;
@@ -250,8 +250,8 @@ TEST(HotKeyKeymap, ShortcutTriggersForThePortal)
         {0, 0x70, "F1"},
         {0, 0x7b, "F12"},
         {0, 0x87, "F24"},
-        {hotKeyControl, 'C', "CTRL+c"},
-        {hotKeyAlt | hotKeyControl | hotKeyShift | hotKeyWin, 0x74, "CTRL+ALT+SHIFT+LOGO+F5"},
+        {modifierControl, 'C', "CTRL+c"},
+        {modifierAlt | modifierControl | modifierShift | modifierLogo, 0x74, "CTRL+ALT+SHIFT+LOGO+F5"},
         // Not mapped: unknown keys, an unknown modifier bit.
         {0, 0, ""},
         {0, 0x61, ""},

@@ -1,6 +1,7 @@
 // Without an X11 connection (the offscreen platform) the facility refuses
 // every key and nothing breaks.
 
+#include "hotkeys/hotkeys.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
 
@@ -12,6 +13,18 @@ class HotKeyOffscreenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // An X11 session without an X11 connection: the chain is empty.
+    void theLayerHasNoBackend()
+    {
+        hotkeys::HotKeys* keys = hotkeys::HotKeys::instance();
+        QVERIFY(keys);
+        QCOMPARE(keys, hotkeys::HotKeys::instance());
+        QVERIFY(!keys->supported());
+        QCOMPARE(keys->backendNames(), QStringList());
+        QCOMPARE(keys->claim(nullptr, {}, 32), 0);
+        QCOMPARE(keys->claim(nullptr, hotkeys::Modifier::control, 'A'), 0);
+    }
+
     void everyRegistrationIsRefused()
     {
         QVERIFY(!hotKeysSupported());

@@ -5,31 +5,28 @@
 // keyboard never waits for the user-interface thread: a press that is data
 // typed by a device (a scanner's space) is replayed to the window that has
 // the focus, in order with the keys around it; the operator's press is kept
-// and handed to the shared part of the facility, which raises feedback on
-// the user-interface thread.
+// and reported, and the facility raises it on the user-interface thread.
 
-#include "ui/hotkey_backends.h"
-#include "ui/hotkey_keymap.h"
-#include "ui/hotkey_platform.h"
-#include "ui/hotkey_typing.h"
+#include "hotkeys/backends.h"
+#include "hotkeys/keymap.h"
+#include "hotkeys/log.h"
+#include "hotkeys/typing.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -41,11 +38,18 @@
 #include <thread>
 #include <vector>
 
+// From X11/Xlibint.h, which defines min and max as macros: the hook of an
+// extension of one connection that sees its errors first.
+extern "C" int (*XESetError(Display* display, int extension,
+                            int (*proc)(Display*, xError*, XExtCodes*, int*)))(Display*, xError*, XExtCodes*, int*);
+
+namespace hotkeys {
+
 namespace {
 
 // X11/keysymdef.h
-constexpr xcb_keysym_t keysymNumLock = 0xff7f;
-constexpr xcb_keysym_t keysymScrollLock = 0xff14;
+constexpr KeySym keysymNumLock = 0xff7f;
+constexpr KeySym keysymScrollLock = 0xff14;
 
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
@@ -53,15 +57,50 @@ struct FreeDeleter {
 template <typename T>
 using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-// Every keycode that carries keysym in the current keyboard map.
-std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym)
-{
-    std::vector<xcb_keycode_t> keycodes;
-    const XcbReply<xcb_keycode_t> list{xcb_key_symbols_get_keycode(symbols, keysym)};
-    for (const xcb_keycode_t* keycode = list.get(); keycode && *keycode != XCB_NO_SYMBOL; ++keycode)
-        if (std::find(keycodes.begin(), keycodes.end(), *keycode) == keycodes.end()) keycodes.push_back(*keycode);
-    return keycodes;
-}
+// The keyboard map and the modifier map of the server, as read at one time.
+class KeyboardMap {
+public:
+    explicit KeyboardMap(Display* display)
+    {
+        XDisplayKeycodes(display, &minKeycode_, &maxKeycode_);
+        const int count = maxKeycode_ - minKeycode_ + 1;
+        if (KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode_), count, &perKeycode_)) {
+            syms_.assign(syms, syms + count * perKeycode_);
+            XFree(syms);
+        }
+        if (XModifierKeymap* map = XGetModifierMapping(display)) {
+            perModifier_ = map->max_keypermod;
+            modifierMap_.assign(map->modifiermap, map->modifiermap + 8 * map->max_keypermod);
+            XFreeModifiermap(map);
+        }
+    }
+
+    // Every keycode that carries keysym, in any column.
+    std::vector<std::uint8_t> keycodesOf(KeySym keysym) const
+    {
+        std::vector<std::uint8_t> keycodes;
+        for (int keycode = minKeycode_; keycode <= maxKeycode_; ++keycode)
+            for (int column = 0; column < perKeycode_; ++column)
+                if (syms_[static_cast<std::size_t>((keycode - minKeycode_) * perKeycode_ + column)] == keysym) {
+                    keycodes.push_back(static_cast<std::uint8_t>(keycode));
+                    break;
+                }
+        return keycodes;
+    }
+
+    std::uint16_t modifierBitOf(KeySym keysym) const
+    {
+        return modifierBitOfKeys(modifierMap_, perModifier_, keycodesOf(keysym));
+    }
+
+private:
+    int minKeycode_ = 0;
+    int maxKeycode_ = -1;
+    int perKeycode_ = 0;
+    std::vector<KeySym> syms_;
+    int perModifier_ = 0;
+    std::vector<std::uint8_t> modifierMap_;
+};
 
 // One claim as X sees it: the keycodes of the key, each grabbed with the
 // wanted modifiers plus every combination of the lock keys.
@@ -69,40 +108,59 @@ struct Grab {
     int modifierCode;
     int keyCode;
     Window root;
-    std::vector<xcb_keycode_t> keycodes;
     std::uint16_t state;
+    std::vector<std::uint8_t> keycodes;
     std::vector<std::uint16_t> lockStates;
-    std::uint16_t locks;  // all lock bits, ignored when a press is matched
+    std::uint16_t locks = 0;  // all lock bits, ignored when a press is matched
+
+    // The keycodes and lock states under the keyboard map; false when the
+    // key is not on the keyboard or a wanted modifier is a lock.
+    bool follow(const KeyboardMap& map)
+    {
+        keycodes = map.keycodesOf(keysymForKeyCode(keyCode));
+        const std::uint16_t numLock = map.modifierBitOf(keysymNumLock);
+        const std::uint16_t scrollLock = map.modifierBitOf(keysymScrollLock);
+        lockStates = lockCombinations(xLockMask, numLock, scrollLock);
+        locks = static_cast<std::uint16_t>(xLockMask | numLock | scrollLock);
+        return !keycodes.empty() && (locks & state) == 0;
+    }
+
+    bool matches(Window pressRoot, std::uint16_t pressState, int keycode) const
+    {
+        return pressRoot == root && stateWithoutLocks(pressState, locks) == state &&
+               std::find(keycodes.begin(), keycodes.end(), keycode) != keycodes.end();
+    }
 };
 
-// Xlib reports errors through one handler for the whole process. This one
-// notes the errors of the backend's own connection and hands every other
-// one to the handler that was there before (Qt's).
-std::atomic<Display*> noted{nullptr};
-std::atomic<int> notedErrors{0};
-XErrorHandler previousHandler = nullptr;
+// The serials of the requests of one connection that X answered with an
+// error. Xlib hands each error of a connection to the hooks of that
+// connection's extensions before its process-wide handler; the hook below
+// takes every error of the backend's own connection, so none of them
+// reaches that handler (Qt's) or ends the program.
+std::mutex errorsMutex;
+std::map<Display*, std::vector<unsigned long>> errorsOf;
 
-int noteError(Display* display, XErrorEvent* error)
+int noteError(Display* display, xError* error, XExtCodes*, int* returnCode)
 {
-    if (display == noted.load()) {
-        ++notedErrors;
-        return 0;
-    }
-    return previousHandler ? previousHandler(display, error) : 0;
+    const std::lock_guard lock(errorsMutex);
+    errorsOf[display].push_back(error->sequenceNumber);
+    *returnCode = 0;
+    return 1;
 }
 
-class X11HotKeys : public QObject {
+class X11Backend : public Backend {
 public:
-    X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject* parent);
+    X11Backend(xcb_connection_t* qtConnection, Display* display);
     // Runs while the application goes down: the thread ends and its
     // connection closes, and the server drops the grabs with it.
-    ~X11HotKeys() override;
+    ~X11Backend() override;
 
-    bool claim(QWidget* ownerWindow, int modifierCode, int keyCode);
-    void release(int modifierCode, int keyCode);
+    QString name() const override { return QStringLiteral("x11"); }
+    Answer claim(QWindow* owner, int modifierCode, int keyCode) override;
+    void release(int modifierCode, int keyCode) override;
 
 private:
-    xcb_window_t rootFor(QWidget* ownerWindow) const;
+    xcb_window_t rootFor(QWindow* owner) const;
     void noteUserTime();
 
     // Runs work on the grab thread and waits for it.
@@ -114,16 +172,22 @@ private:
     bool grab(const Grab& grab);
     bool grabOn(int master, const Grab& grab);
     void ungrab(const Grab& grab);
+    // Whether X refused any of these requests; forgets the errors noted.
+    bool failed(const std::vector<unsigned long>& serials);
     std::vector<int> masterKeyboards();
     void hierarchyChanged(int flags);
+    void mappingChanged();
     void handle(XEvent& event);
-    void pressed(const XIDeviceEvent& press);
+    void judge(const XIDeviceEvent& press);
+    const Grab* match(Window root, std::uint16_t state, int keycode) const;
+    void report(const Grab& grab);
     const std::string& deviceName(int device);
 
     xcb_connection_t* qtConnection_;
     xcb_atom_t pressTimeAtom_ = XCB_ATOM_NONE;
     Display* display_;
     int xiOpcode_ = 0;
+    int xkbEvent_ = -1;  // the first event number of XKB, -1 without it
     int wakeFds_[2] = {-1, -1};
 
     std::mutex mutex_;
@@ -138,23 +202,18 @@ private:
     std::map<int, std::string> deviceNames_;
 };
 
-// The backend of the running application; one for each application object.
-QPointer<X11HotKeys> backend;
-
-X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject* parent)
-    : QObject(parent),
-      qtConnection_(qtConnection),
+X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
+    : qtConnection_(qtConnection),
       display_(display)
 {
     int event = 0;
     int error = 0;
     XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error);
+    if (XExtCodes* codes = XAddExtension(display_)) XESetError(display_, codes->extension, noteError);
     constexpr char pressTimeName[] = "_HOT_KEY_PRESS_TIME";
     const XcbReply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
         qtConnection_, xcb_intern_atom(qtConnection_, 0, sizeof pressTimeName - 1, pressTimeName), nullptr)};
     if (atom) pressTimeAtom_ = atom->atom;
-    previousHandler = XSetErrorHandler(noteError);
-    noted = display_;
 
     // Every key press of every keyboard, raw (before any grab and before
     // the focus is looked at), tells the typed-data rule when each device
@@ -168,13 +227,27 @@ X11HotKeys::X11HotKeys(xcb_connection_t* qtConnection, Display* display, QObject
                            {XIAllDevices, sizeof hierarchyBits, hierarchyBits}};
     XISelectEvents(display_, DefaultRootWindow(display_), masks, 2);
     masters_ = masterKeyboards();
+    // A change of the keyboard map reaches a client that knows XKB (as
+    // Xlib does) as an XKB event it has asked for; others get MappingNotify.
+    int xkbOpcode = 0;
+    int xkbError = 0;
+    int xkbMajor = XkbMajorVersion;
+    int xkbMinor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &xkbOpcode, &xkbEvent_, &xkbError, &xkbMajor, &xkbMinor)) {
+        constexpr unsigned long mapParts = XkbKeySymsMask | XkbModifierMapMask;
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, mapParts, mapParts);
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify, XkbNKN_KeycodesMask, XkbNKN_KeycodesMask);
+    } else {
+        xkbEvent_ = -1;
+    }
     XSync(display_, False);
 
-    if (pipe(wakeFds_) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+    // Close-on-exec: programs the user starts from here inherit none of it.
+    if (pipe2(wakeFds_, O_CLOEXEC) != 0) wakeFds_[0] = wakeFds_[1] = -1;
     thread_ = std::thread([this] { run(); });
 }
 
-X11HotKeys::~X11HotKeys()
+X11Backend::~X11Backend()
 {
     {
         const std::lock_guard lock(mutex_);
@@ -182,20 +255,21 @@ X11HotKeys::~X11HotKeys()
     }
     wake();
     thread_.join();
-    noted = nullptr;
-    XSetErrorHandler(previousHandler);
     XCloseDisplay(display_);
+    {
+        const std::lock_guard lock(errorsMutex);
+        errorsOf.erase(display_);
+    }
     for (const int fd : wakeFds_)
         if (fd >= 0) close(fd);
-    hotkeys::claimsGone();
 }
 
-xcb_window_t X11HotKeys::rootFor(QWidget* ownerWindow) const
+xcb_window_t X11Backend::rootFor(QWindow* owner) const
 {
     // The owner's own screen when it has a window already; otherwise the
     // first screen, which is the only one on nearly every display.
-    if (ownerWindow && ownerWindow->internalWinId()) {
-        const auto window = static_cast<xcb_window_t>(ownerWindow->internalWinId());
+    if (owner && owner->handle()) {
+        const auto window = static_cast<xcb_window_t>(owner->winId());
         const XcbReply<xcb_query_tree_reply_t> tree{
             xcb_query_tree_reply(qtConnection_, xcb_query_tree(qtConnection_, window), nullptr)};
         if (tree) return tree->root;
@@ -203,7 +277,7 @@ xcb_window_t X11HotKeys::rootFor(QWidget* ownerWindow) const
     return xcb_setup_roots_iterator(xcb_get_setup(qtConnection_)).data->root;
 }
 
-void X11HotKeys::noteUserTime()
+void X11Backend::noteUserTime()
 {
     // Qt stamps its requests that need the user's latest action (giving
     // the focus to a window) with the time of the last event it saw. The
@@ -221,13 +295,13 @@ void X11HotKeys::noteUserTime()
     }
 }
 
-void X11HotKeys::wake()
+void X11Backend::wake()
 {
     const char byte = 0;
     if (wakeFds_[1] >= 0) static_cast<void>(write(wakeFds_[1], &byte, 1));
 }
 
-void X11HotKeys::call(const std::function<void()>& work)
+void X11Backend::call(const std::function<void()>& work)
 {
     bool finished = false;
     std::unique_lock lock(mutex_);
@@ -243,7 +317,7 @@ void X11HotKeys::call(const std::function<void()>& work)
     done_.wait(lock, [&] { return finished; });
 }
 
-void X11HotKeys::run()
+void X11Backend::run()
 {
     for (;;) {
         std::deque<std::function<void()>> work;
@@ -270,51 +344,68 @@ void X11HotKeys::run()
     }
 }
 
-bool X11HotKeys::grab(const Grab& grab)
+bool X11Backend::failed(const std::vector<unsigned long>& serials)
+{
+    std::vector<unsigned long> errors;
+    {
+        const std::lock_guard lock(errorsMutex);
+        errors.swap(errorsOf[display_]);
+    }
+    // X numbers requests with their low 16 bits.
+    return std::any_of(serials.begin(), serials.end(), [&](unsigned long serial) {
+        return std::find(errors.begin(), errors.end(), serial & 0xffff) != errors.end();
+    });
+}
+
+bool X11Backend::grab(const Grab& grab)
 {
     // A core grab of every combination first: another program holding the
     // key through the core protocol refuses it (X keeps core and XI2 grabs
     // apart), and while this program holds it, no core grab of another
-    // program can take the key either.
-    notedErrors = 0;
-    for (const xcb_keycode_t keycode : grab.keycodes)
-        for (const std::uint16_t lockState : grab.lockStates)
+    // program can take the key either. Each request is checked by itself.
+    static_cast<void>(failed({}));
+    std::vector<unsigned long> serials;
+    for (const std::uint8_t keycode : grab.keycodes)
+        for (const std::uint16_t lockState : grab.lockStates) {
+            serials.push_back(NextRequest(display_));
             XGrabKey(display_, keycode, grab.state | lockState, grab.root, False, GrabModeAsync, GrabModeAsync);
+        }
     XSync(display_, False);
-    bool granted = notedErrors == 0;
+    bool granted = !failed(serials);
 
     // The grab that decides, synchronous for the keyboard, on every master
     // keyboard; one added later gets it when it comes (hierarchyChanged).
     // Made after the core grab, so it comes first among the root window's
     // grabs. (Grabbed for all master devices at once, X replays nothing.)
     for (const int master : masters_) granted = granted && grabOn(master, grab);
-    XSync(display_, False);
-    granted = granted && notedErrors == 0;
     // Nothing of a refused claim stays behind; ungrabbing what another
     // client holds takes nothing from it.
     if (!granted) ungrab(grab);
     return granted;
 }
 
-bool X11HotKeys::grabOn(int master, const Grab& grab)
+bool X11Backend::grabOn(int master, const Grab& grab)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_KeyPress);
     XIEventMask mask{master, sizeof bits, bits};
+    std::vector<XIGrabModifiers> modifiers;
+    for (const std::uint16_t lockState : grab.lockStates)
+        modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
     bool granted = true;
-    for (const xcb_keycode_t keycode : grab.keycodes) {
-        std::vector<XIGrabModifiers> modifiers;
-        for (const std::uint16_t lockState : grab.lockStates)
-            modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
-        // The answer counts the combinations another client holds.
+    for (const std::uint8_t keycode : grab.keycodes) {
+        // The answer counts the combinations another client holds; an error
+        // (a keyboard gone meanwhile) is no grant either.
+        const unsigned long serial = NextRequest(display_);
         if (XIGrabKeycode(display_, master, keycode, grab.root, GrabModeSync, GrabModeAsync, False, &mask,
-                          static_cast<int>(modifiers.size()), modifiers.data()) != 0)
+                          static_cast<int>(modifiers.size()), modifiers.data()) != 0 ||
+            failed({serial}))
             granted = false;
     }
     return granted;
 }
 
-std::vector<int> X11HotKeys::masterKeyboards()
+std::vector<int> X11Backend::masterKeyboards()
 {
     std::vector<int> masters;
     int count = 0;
@@ -326,7 +417,7 @@ std::vector<int> X11HotKeys::masterKeyboards()
     return masters;
 }
 
-void X11HotKeys::hierarchyChanged(int flags)
+void X11Backend::hierarchyChanged(int flags)
 {
     // A device id freed by an unplugged device may come back with another
     // name.
@@ -340,72 +431,63 @@ void X11HotKeys::hierarchyChanged(int flags)
     XSync(display_, False);
 }
 
-void X11HotKeys::ungrab(const Grab& grab)
+void X11Backend::mappingChanged()
+{
+    // The keys may sit on other keycodes now, and the locks on other
+    // modifier bits: every grab is made again under the new maps. A key
+    // that cannot be grabbed any more is reported refused.
+    const KeyboardMap map(display_);
+    std::vector<Grab> kept;
+    for (Grab grab : grabs_) {
+        ungrab(grab);
+        if (grab.follow(map) && this->grab(grab)) {
+            kept.push_back(grab);
+            continue;
+        }
+        qCInfo(hotkeysLog, "x11: the keyboard map changed and %s cannot be grabbed again",
+               shortcutTriggerFor(grab.modifierCode, grab.keyCode).c_str());
+        emit refused(grab.modifierCode, grab.keyCode);
+    }
+    grabs_ = std::move(kept);
+}
+
+void X11Backend::ungrab(const Grab& grab)
 {
     std::vector<XIGrabModifiers> modifiers;
     for (const std::uint16_t lockState : grab.lockStates)
         modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
-    for (const xcb_keycode_t keycode : grab.keycodes) {
+    for (const std::uint8_t keycode : grab.keycodes) {
         for (const std::uint16_t lockState : grab.lockStates)
             XUngrabKey(display_, keycode, grab.state | lockState, grab.root);
         for (const int master : masters_)
             XIUngrabKeycode(display_, master, keycode, grab.root, static_cast<int>(modifiers.size()), modifiers.data());
     }
     XSync(display_, False);
+    static_cast<void>(failed({}));
 }
 
-bool X11HotKeys::claim(QWidget* ownerWindow, int modifierCode, int keyCode)
+Answer X11Backend::claim(QWindow* owner, int modifierCode, int keyCode)
 {
-    const std::uint32_t keysym = keysymForKeyCode(keyCode);
     const std::optional<std::uint16_t> state = modifierStateFor(modifierCode);
-    if (keysym == 0 || !state) return false;
+    if (keysymForKeyCode(keyCode) == 0 || !state) return Answer::refused;
 
-    Grab grab{modifierCode, keyCode, rootFor(ownerWindow), {}, *state, {}, 0};
-
-    // The keyboard map and the modifier map are read afresh for every claim,
-    // so a keyboard layout changed since the last claim is seen.
-    const auto mapCookie = xcb_get_modifier_mapping(qtConnection_);
-    std::vector<xcb_keycode_t> numLockKeys;
-    std::vector<xcb_keycode_t> scrollLockKeys;
-    {
-        const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols{
-            xcb_key_symbols_alloc(qtConnection_), xcb_key_symbols_free};
-        if (!symbols) return false;
-        grab.keycodes = keycodesOf(symbols.get(), keysym);
-        numLockKeys = keycodesOf(symbols.get(), keysymNumLock);
-        scrollLockKeys = keycodesOf(symbols.get(), keysymScrollLock);
-    }
-    const XcbReply<xcb_get_modifier_mapping_reply_t> map{
-        xcb_get_modifier_mapping_reply(qtConnection_, mapCookie, nullptr)};
-    if (grab.keycodes.empty() || !map) return false;
-
-    const xcb_keycode_t* mapKeys = xcb_get_modifier_mapping_keycodes(map.get());
-    const std::vector<std::uint8_t> modifierMap(mapKeys, mapKeys + xcb_get_modifier_mapping_keycodes_length(map.get()));
-    const int perModifier = map->keycodes_per_modifier;
-    const std::uint16_t numLock = modifierBitOfKeys(modifierMap, perModifier, numLockKeys);
-    const std::uint16_t scrollLock = modifierBitOfKeys(modifierMap, perModifier, scrollLockKeys);
-    grab.lockStates = lockCombinations(xLockMask, numLock, scrollLock);
-    grab.locks = static_cast<std::uint16_t>(xLockMask | numLock | scrollLock);
-
-    // A lock bit that is also a wanted modifier cannot be ignored.
-    if ((grab.locks & grab.state) != 0) return false;
-
+    Grab grab{modifierCode, keyCode, rootFor(owner), *state, {}, {}, 0};
     bool granted = false;
     call([&] {
+        // The keyboard map and the modifier map are read afresh for every
+        // claim, so a keyboard layout changed since the last claim is seen.
+        if (!grab.follow(KeyboardMap(display_))) return;
         // X lets a client grab its own grab again, silently replacing it; so
         // a key this program holds under another claim counts as refused.
-        for (const Grab& held : grabs_) {
-            if (held.root != grab.root || held.state != grab.state) continue;
-            for (const xcb_keycode_t keycode : grab.keycodes)
-                if (std::find(held.keycodes.begin(), held.keycodes.end(), keycode) != held.keycodes.end()) return;
-        }
+        for (const std::uint8_t keycode : grab.keycodes)
+            if (match(grab.root, grab.state, keycode)) return;
         granted = this->grab(grab);
         if (granted) grabs_.push_back(grab);
     });
-    return granted;
+    return granted ? Answer::granted : Answer::refused;
 }
 
-void X11HotKeys::release(int modifierCode, int keyCode)
+void X11Backend::release(int modifierCode, int keyCode)
 {
     call([&] {
         const auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& grab) {
@@ -417,7 +499,7 @@ void X11HotKeys::release(int modifierCode, int keyCode)
     });
 }
 
-const std::string& X11HotKeys::deviceName(int device)
+const std::string& X11Backend::deviceName(int device)
 {
     const auto known = deviceNames_.find(device);
     if (known != deviceNames_.end()) return known->second;
@@ -427,32 +509,50 @@ const std::string& X11HotKeys::deviceName(int device)
         if (count > 0 && info[0].name) name = info[0].name;
         XIFreeDeviceInfo(info);
     }
+    static_cast<void>(failed({}));
     return deviceNames_.emplace(device, std::move(name)).first->second;
 }
 
-void X11HotKeys::handle(XEvent& event)
+const Grab* X11Backend::match(Window root, std::uint16_t state, int keycode) const
 {
+    for (const Grab& grab : grabs_)
+        if (grab.matches(root, state, keycode)) return &grab;
+    return nullptr;
+}
+
+void X11Backend::report(const Grab& grab)
+{
+    QMetaObject::invokeMethod(
+        this, [this] { noteUserTime(); }, Qt::QueuedConnection);
+    emit pressed(grab.modifierCode, grab.keyCode);
+}
+
+void X11Backend::handle(XEvent& event)
+{
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request != MappingPointer) mappingChanged();
+        return;
+    }
+    if (xkbEvent_ >= 0 && event.type == xkbEvent_) {
+        const int kind = reinterpret_cast<const XkbAnyEvent&>(event).xkb_type;
+        if (kind == XkbMapNotify || kind == XkbNewKeyboardNotify) mappingChanged();
+        return;
+    }
     if (event.type == KeyPress) {
         // The core grab caught it: a keyboard added a moment ago that has
         // no grab of its own yet. Nothing can be replayed from there, so the
         // press is the operator's.
         const XKeyEvent& press = event.xkey;
-        for (const Grab& grab : grabs_) {
-            if (press.root != grab.root ||
-                stateWithoutLocks(static_cast<std::uint16_t>(press.state), grab.locks) != grab.state)
-                continue;
-            if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press.keycode) == grab.keycodes.end()) continue;
-            QMetaObject::invokeMethod(
-                this, [this] { noteUserTime(); }, Qt::QueuedConnection);
-            hotkeys::pressed(grab.modifierCode, grab.keyCode);
-            break;
-        }
+        if (const Grab* grab =
+                match(press.root, static_cast<std::uint16_t>(press.state), static_cast<int>(press.keycode)))
+            report(*grab);
         return;
     }
     XGenericEventCookie& cookie = event.xcookie;
     if (cookie.type != GenericEvent || cookie.extension != xiOpcode_ || !XGetEventData(display_, &cookie)) return;
     switch (cookie.evtype) {
-    case XI_KeyPress: pressed(*static_cast<const XIDeviceEvent*>(cookie.data)); break;
+    case XI_KeyPress: judge(*static_cast<const XIDeviceEvent*>(cookie.data)); break;
     case XI_RawKeyPress: {
         // A press of a grabbed key is noted when its grabbed event is judged,
         // with its repeat flag; its raw event may come before or after that.
@@ -469,30 +569,17 @@ void X11HotKeys::handle(XEvent& event)
     XFreeEventData(display_, &cookie);
 }
 
-void X11HotKeys::pressed(const XIDeviceEvent& press)
+void X11Backend::judge(const XIDeviceEvent& press)
 {
     const bool repeat = (press.flags & XIKeyRepeat) != 0;
     const auto time = static_cast<std::uint32_t>(press.time);
-    const Grab* claimed = nullptr;
-    for (const Grab& grab : grabs_) {
-        if (press.root != grab.root ||
-            stateWithoutLocks(static_cast<std::uint16_t>(press.mods.effective), grab.locks) != grab.state)
-            continue;
-        if (std::find(grab.keycodes.begin(), grab.keycodes.end(), press.detail) != grab.keycodes.end()) {
-            claimed = &grab;
-            break;
-        }
-    }
+    const Grab* claimed = match(press.root, static_cast<std::uint16_t>(press.mods.effective), press.detail);
     const bool typed = claimed && isTypedData(press.sourceid, deviceName(press.sourceid), time, repeat, history_);
     history_.note(press.sourceid, time, repeat);
 
     // Posted before the keyboard moves on, so the feedback of a press is on
     // its way before any later key reaches anyone.
-    if (claimed && !typed) {
-        QMetaObject::invokeMethod(
-            this, [this] { noteUserTime(); }, Qt::QueuedConnection);
-        hotkeys::pressed(claimed->modifierCode, claimed->keyCode);
-    }
+    if (claimed && !typed) report(*claimed);
     // The keyboard waits for this answer. Typed data is replayed as if no
     // grab were there, so it reaches the focused window in its place among
     // the keys around it; the operator's press is kept, and so is whatever
@@ -501,12 +588,12 @@ void X11HotKeys::pressed(const XIDeviceEvent& press)
     XFlush(display_);
 }
 
-// The backend of the running application, made at its first use; none
-// without an X11 connection (the offscreen platform, say) or without X Input
-// 2.2 on the server.
-X11HotKeys* currentBackend()
+}  // namespace
+
+// None without an X11 connection (the offscreen platform, say) or without X
+// Input 2.2 on the server.
+std::unique_ptr<Backend> openX11Backend()
 {
-    if (backend) return backend;
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!application) return nullptr;
     auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
@@ -520,30 +607,11 @@ X11HotKeys* currentBackend()
     int minor = 2;
     if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
         XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) {
+        qCInfo(hotkeysLog, "x11: the X server has no X Input 2.2");
         XCloseDisplay(display);
         return nullptr;
     }
-    backend = new X11HotKeys(x11->connection(), display, application);
-    return backend;
+    return std::make_unique<X11Backend>(x11->connection(), display);
 }
 
-}  // namespace
-
-bool hotkeys::x11::supported()
-{
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!application) return false;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && x11->connection();
-}
-
-bool hotkeys::x11::claim(QWidget* ownerWindow, int modifierCode, int keyCode)
-{
-    X11HotKeys* x11 = currentBackend();
-    return x11 && x11->claim(ownerWindow, modifierCode, keyCode);
-}
-
-void hotkeys::x11::release(int modifierCode, int keyCode)
-{
-    if (backend) backend->release(modifierCode, keyCode);
-}
+}  // namespace hotkeys

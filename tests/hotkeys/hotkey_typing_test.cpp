@@ -1,7 +1,7 @@
 // The rule that tells typed data (a scanner's keys) from the operator's own
 // presses of a claimed key, without a display.
 
-#include "ui/hotkey_typing.h"
+#include "hotkeys/typing.h"
 
 #include <gtest/gtest.h>
 

@@ -21,8 +21,16 @@
 
 #include <xcb/xcb.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -129,6 +137,56 @@ private:
     QString text_;
 };
 
+// The keysyms of one keycode, read on a connection of the test's own and
+// put back when this goes.
+class KeycodeRow {
+public:
+    explicit KeycodeRow(int keycode) : display_(XOpenDisplay(nullptr)), keycode_(keycode)
+    {
+        if (!display_) return;
+        if (KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(keycode_), 1, &perKeycode_)) {
+            saved_.assign(syms, syms + perKeycode_);
+            XFree(syms);
+        }
+    }
+    ~KeycodeRow()
+    {
+        if (!display_) return;
+        if (!saved_.empty()) set(saved_);
+        XCloseDisplay(display_);
+    }
+    bool ready() const { return display_ && !saved_.empty(); }
+    // The keycode carries these keysyms, padded with none.
+    void set(std::vector<KeySym> syms)
+    {
+        syms.resize(static_cast<std::size_t>(perKeycode_), NoSymbol);
+        XChangeKeyboardMapping(display_, keycode_, perKeycode_, syms.data(), 1);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    int keycode_;
+    int perKeycode_ = 0;
+    std::vector<KeySym> saved_;
+};
+
+// The pipes of this process that a program it starts would inherit: fd and
+// what it is.
+std::map<int, std::string> pipesOpenToChildren()
+{
+    std::map<int, std::string> pipes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        const int fd = std::stoi(entry.path().filename().string());
+        if (error || target.rfind("pipe:", 0) != 0) continue;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0) pipes.emplace(fd, target);
+    }
+    return pipes;
+}
+
 using Feedback = QList<QList<QVariant>>;
 
 Feedback feedbackOf(std::initializer_list<int> ids)
@@ -165,6 +223,8 @@ private slots:
     void autoRepeatRaisesFeedbackForEveryRepeat();
     void pressesArriveWhileAModalMessageBoxIsOpen();
     void destroyedTargetIsSkipped();
+    void keyMovedToAnotherKeycodeIsGrabbedThere();
+    void noDescriptorIsLeftToStartedPrograms();
 
 private:
     int claim(FeedbackLabel* label, int modifierCode, int keyCode);
@@ -177,6 +237,7 @@ private:
     void track(FeedbackLabel* label);
 
     XInputDriver driver_;
+    std::map<int, std::string> inheritedPipes_;
     int feedbackCount_ = 0;
     FocusClient focusClient_;
     LineClient grabClient_;
@@ -223,6 +284,8 @@ bool HotKeyX11Test::grabber(const QString& command, const QString& answer)
 
 void HotKeyX11Test::initTestCase()
 {
+    // Those of the test runner, before the facility is made.
+    inheritedPipes_ = pipesOpenToChildren();
     QVERIFY(hotKeysSupported());
     QVERIFY(driver_.ready());
     track(&label_);
@@ -532,6 +595,39 @@ void HotKeyX11Test::destroyedTargetIsSkipped()
     QVERIFY(f11 != 0);
     QCOMPARE(press({QStringLiteral("space"), QStringLiteral("F11")}, 2), 2);
     QCOMPARE(received(spy), feedbackOf({space, f11}));
+}
+
+void HotKeyX11Test::keyMovedToAnotherKeycodeIsGrabbedThere()
+{
+    QSignalSpy spy(&label_, &FeedbackLabel::feedback);
+    const int space = claim(&label_, 0, keySpace);
+    QVERIFY(space != 0);
+    // Space leaves its keycode for one that was free.
+    constexpr int spaceKeycode = 65;
+    constexpr int freeKeycode = 248;
+    KeycodeRow oldRow(spaceKeycode);
+    KeycodeRow newRow(freeKeycode);
+    QVERIFY(oldRow.ready() && newRow.ready());
+    newRow.set({XK_space});
+    oldRow.set({XK_a, XK_A});
+    // The facility reads the map change before it answers a second call
+    // made after it.
+    releaseHotKey(claim(&label_, 0, keyF9));
+    releaseHotKey(claim(&label_, 0, keyF9));
+
+    const QString before = focusClient_.text();
+    QCOMPARE(press({QStringLiteral("space"), QStringLiteral("x")}, 1), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(focusClient_.text(), before + u'x', waitMs);
+    QCOMPARE(received(spy).first(), QList<QVariant>({space, 0}));
+}
+
+void HotKeyX11Test::noDescriptorIsLeftToStartedPrograms()
+{
+    QVERIFY(claim(&label_, 0, keySpace) != 0);
+    // Every pipe opened since the test started is closed in the programs
+    // this process starts.
+    for (const auto& [fd, target] : pipesOpenToChildren())
+        QVERIFY2(inheritedPipes_.count(fd) != 0, qPrintable(QString::fromStdString(target)));
 }
 
 int main(int argc, char* argv[]) { return test_support::execOnOwnXvfb<HotKeyX11Test>(argc, argv); }

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
-// Keyboard facts the X11 hot key backend needs, kept apart from the X
-// connection so that they can be checked without a display.
+// Keyboard facts the hot key backends need, kept apart from the X
+// connection and the bus so that they can be checked without either.
+
+// The bits of a modifier code (those of hotkeys::Modifier).
+inline constexpr int modifierAlt = 1;
+inline constexpr int modifierControl = 2;
+inline constexpr int modifierShift = 4;
+inline constexpr int modifierLogo = 8;
+inline constexpr int modifierBits = modifierAlt | modifierControl | modifierShift | modifierLogo;
 
 // Bits of the X core modifier state (X11 protocol, SETofKEYMASK).
 inline constexpr std::uint16_t xShiftMask = 1 << 0;

@@ -1,4 +1,4 @@
-#include "ui/hotkey_typing.h"
+#include "hotkeys/typing.h"
 
 #include <algorithm>
 #include <array>
