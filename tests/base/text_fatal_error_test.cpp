@@ -1,9 +1,9 @@
+#include "app/texts.h"
 #include "base/fatal_error.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "render/messages.h"
 #include "tests/support/fatal_error_trap.h"
-#include "app/texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

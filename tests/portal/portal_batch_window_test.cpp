@@ -5,9 +5,9 @@
 
 #include "tests/ui/batch_window_support.h"
 
+#include "app/texts.h"
 #include "symbology/symbol_table.h"
 #include "ui/hotkey.h"
-#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QDBusConnection>

@@ -4,9 +4,9 @@
 
 #include "batch_window_support.h"
 
+#include "app/texts.h"
 #include "symbology/symbol_table.h"
 #include "ui/main_window.h"
-#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QApplication>

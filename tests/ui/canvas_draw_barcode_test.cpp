@@ -5,13 +5,13 @@
 #include "canvas_test_support.h"
 #include "tests/support/loaded_symbol_table.h"
 
-#include "ui/canvas.h"
 #include "render/color.h"
 #include "render/draw_barcode.h"
 #include "render/messages.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
 #include "tests/support/recording_surface.h"
+#include "ui/canvas.h"
 
 #include <QTest>
 

@@ -4,8 +4,8 @@
 
 #include "canvas_test_support.h"
 
-#include "ui/canvas.h"
 #include "render/color.h"
+#include "ui/canvas.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -4,8 +4,8 @@
 // comparing pixels and reading barcodes back with zxing-cpp.
 
 #include "base/text.h"
-#include "ui/canvas.h"
 #include "tests/support/image_checks.h"
+#include "ui/canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>

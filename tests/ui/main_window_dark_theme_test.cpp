@@ -5,8 +5,8 @@
 
 #include "main_window_test_support.h"
 
-#include "ui/gbk.h"
 #include "ui/batch_window.h"
+#include "ui/gbk.h"
 #include "ui/main_window.h"
 
 #include <QLabel>

@@ -4,11 +4,11 @@
 
 #include "main_window_test_support.h"
 
+#include "app/texts.h"
 #include "base/fatal_error.h"
 #include "base/messages.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
-#include "app/texts.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

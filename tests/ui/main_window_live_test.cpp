@@ -3,8 +3,8 @@
 
 #include "main_window_test_support.h"
 
-#include "ui/gbk.h"
 #include "render/messages.h"
+#include "ui/gbk.h"
 #include "ui/main_window.h"
 
 #include <QLineEdit>

@@ -6,8 +6,8 @@
 // window's client width, and the symbol centred in that client width but
 // kept on the canvas.
 
-#include "ui/canvas.h"
 #include "render/draw_barcode.h"
+#include "ui/canvas.h"
 
 #include <QImage>
 #include <QSize>

@@ -8,9 +8,9 @@
 #include "main_window_test_support.h"
 #include "symbol_placement.h"
 
-#include "ui/gbk.h"
 #include "render/messages.h"
 #include "ui/batch_window.h"
+#include "ui/gbk.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 
