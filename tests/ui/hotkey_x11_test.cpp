@@ -21,7 +21,10 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 namespace {
