@@ -5,6 +5,12 @@
 // before (Debian 12 has 1.4). Every test and tool that reads a barcode back
 // takes its options from here.
 
+// Result::text() as a UTF-8 std::string, as 2.x always has it; 1.4 asks for
+// this with a warning on every file that includes it.
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8 1
+#endif
+
 #if __has_include(<ZXing/Version.h>)
 #include <ZXing/Version.h>
 #else

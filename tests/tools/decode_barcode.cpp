@@ -2,7 +2,7 @@
 // Prints the text of the Code 128 symbol in the image (or in the given
 // rectangle of it, with a light margin added) and exits 0; exits 1 when no
 // symbol decodes. Used by the end-to-end tests on screenshots.
-#define ZX_USE_UTF8 1
+
 #include "tests/support/zxing_options.h"
 
 #include <QGuiApplication>
