@@ -26,10 +26,10 @@ quobix_packages=(
 # Debian 12, 19 on Debian 13), from the installed clang or else from what
 # apt knows about it; nothing when neither knows.
 quobix_clang_version() {
-  {
-    dpkg-query -W -f='${Depends}\n' clang 2>/dev/null
-    apt-cache depends clang 2>/dev/null
-  } | grep -o -m1 -E '(^|[ ,])clang-[0-9]+' | grep -o -E '[0-9]+$' || true
+  local pick='(^|[ ,])clang-[0-9]+' version
+  version=$(dpkg-query -W -f='${Depends}\n' clang 2>/dev/null | grep -o -m1 -E "$pick" || true)
+  [ -n "$version" ] || version=$(apt-cache depends clang 2>/dev/null | grep -o -m1 -E "$pick" || true)
+  echo "${version##*-}"
 }
 
 # quobix_release_packages -> the package list with the names of this
@@ -64,10 +64,14 @@ quobix_install_dependencies() {
       return 1
     fi
   fi
+  # One dpkg-query for all: quick also on a slow machine.
+  local -A installed=()
+  while IFS= read -r package; do
+    installed[$package]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+           awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }')
   for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
+    [ -n "${installed[$package]:-}" ] || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
