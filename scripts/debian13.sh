@@ -55,7 +55,11 @@ if [ "${1:-}" = --in-root ]; then
   echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
   cd /build
   ctest --output-on-failure -j2 -LE 'desktop|long|package'
-  QUOBIX_PACKAGE_INSTALL=here ctest --output-on-failure -L package
+  # The package's name and what its start showed; all of it on a failure.
+  status=0
+  QUOBIX_PACKAGE_INSTALL=here ctest -V -L package >/build/package.log 2>&1 || status=$?
+  grep -E '^[0-9]+: (package:|start_installed:|installed here|FAIL)|tests passed|tests failed' /build/package.log || true
+  [ "$status" -eq 0 ] || { tail -60 /build/package.log >&2; exit "$status"; }
   exit 0
 fi
 
