@@ -117,11 +117,11 @@ else
   echo "root made: $(seconds "$t0" "$(now)") s"
 fi
 
-# When this script is ended, so is unshare, by its pid; --kill-child then
-# kills the namespaces' first process, and with it every process in the root
-# and every mount.
+# When this script is ended, so is unshare, by its pid and with KILL (it
+# ignores TERM while it waits); --kill-child then kills the namespaces' first
+# process, and with it every process in the root and every mount.
 ns_pid=""
-trap '[ -n "$ns_pid" ] && kill "$ns_pid" 2>/dev/null' EXIT
+trap '[ -n "$ns_pid" ] && kill -KILL "$ns_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 unshare --mount --pid --fork --propagation private --kill-child bash "$0" --in-namespace &
