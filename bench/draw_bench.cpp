@@ -35,7 +35,9 @@ void drawLongestText(benchmark::State& state)
     for (auto _ : state) {
         Text text = longestMainText;
         canvas.clear();
-        const bool drawn = drawBarcode(canvas, text, codeSetA);
+        // Not const: benchmark 1.8 and later deprecate DoNotOptimize of a
+        // const value.
+        bool drawn = drawBarcode(canvas, text, codeSetA);
         benchmark::DoNotOptimize(drawn);
         if (!drawn) state.SkipWithError("the text was refused");
     }

@@ -25,9 +25,29 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/packaging/copyright ${quobix_changelog}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quobix7-barcode)
 install(FILES ${quobix_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The package is named after the release it is built on (1.2.0.0~deb13 on
+# Debian 13, 1.2.0.0~deb12 on Debian 12): the shared libraries it depends on
+# differ from one release to the next. QUOBIX_PACKAGE_RELEASE overrides it.
+set(QUOBIX_PACKAGE_RELEASE "" CACHE STRING "Release part of the package version (deb12, deb13); empty: this system's")
+set(quobix_release ${QUOBIX_PACKAGE_RELEASE})
+if(NOT quobix_release)
+  cmake_host_system_information(RESULT quobix_distribution QUERY DISTRIB_ID)
+  cmake_host_system_information(RESULT quobix_distribution_version QUERY DISTRIB_VERSION_ID)
+  if(quobix_distribution STREQUAL "debian" AND quobix_distribution_version MATCHES "^[0-9]+$")
+    set(quobix_release deb${quobix_distribution_version})
+  elseif(quobix_distribution MATCHES "^[a-z0-9]+$" AND quobix_distribution_version MATCHES "^[0-9.]+$")
+    set(quobix_release ${quobix_distribution}${quobix_distribution_version})
+  endif()
+endif()
+set(quobix_package_version ${PROJECT_VERSION})
+if(quobix_release)
+  string(APPEND quobix_package_version "~${quobix_release}")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quobix7-barcode)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_VERSION ${quobix_package_version})
 set(CPACK_PACKAGE_VENDOR Quobix7)
 set(CPACK_PACKAGE_CONTACT "Quobix7 maintainers <maintainers@quobix7.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws Code 128 barcodes of typed text or of a file's lines")

@@ -16,6 +16,9 @@
 #include "render/draw_barcode.h"
 #include "render/messages.h"
 
+#include <cstdint>
+#include <vector>
+
 using test_support::Rectangle;
 using test_support::SurfaceCall;
 

@@ -12,7 +12,10 @@
 #include "tests/support/module_reader.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {

@@ -9,6 +9,9 @@
 
 #include "fuzz/fuzz_support.h"
 
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
 bool separatorAt(const Text& text, std::size_t position, const Text& separator)

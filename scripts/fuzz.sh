@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUOBIX_FUZZ_TIME="${QUOBIX_FUZZ_TIME:-60}" \
   --no-warn-unused-cli >/dev/null
 if ! grep -q '^QUOBIX_HAVE_LIBFUZZER:INTERNAL=1' "$build/CMakeCache.txt"; then
-  echo "fuzz.sh: clang's libFuzzer is missing (package libclang-rt-14-dev)" >&2
+  echo "fuzz.sh: clang's libFuzzer is missing (package libclang-rt-$(quobix_clang_version)-dev)" >&2
   exit 1
 fi
 cmake --build "$build" --target quobix_fuzz

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program into build/ and makes the
-# Debian package there: build/quobix7-barcode_1.2.0.0_<arch>.deb, to be
-# installed with `sudo apt-get install ./build/quobix7-barcode_*.deb`.
+# Debian package there, named after the release it is built on:
+# build/quobix7-barcode_1.2.0.0~deb12_<arch>.deb on Debian 12,
+# build/quobix7-barcode_1.2.0.0~deb13_<arch>.deb on Debian 13, to be
+# installed with `sudo apt-get install ./build/quobix7-barcode_*.deb` on
+# that release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing and runs every test, in three stages, each ending
+# Installs what is missing and runs every test, in four stages, each ending
 # with its ctest summary. The first stage that fails ends the script with a
 # non-zero status, so its report is the last thing printed:
 #   1. scripts/fuzz.sh: the fuzz targets (clang, libFuzzer) in build-fuzz,
@@ -9,7 +9,11 @@
 #   3. the normal build in build/ and all its tests, end-to-end ones
 #      included (the batch stress, the valgrind leak check, and the Debian
 #      package installed into a fresh Debian 12 made by mmdebstrap, which
-#      needs root and the network: ctest -L package).
+#      needs root and the network: ctest -L package);
+#   4. scripts/debian13.sh: the same tree built and tested on Debian 13, in
+#      a root of its own made by mmdebstrap and kept in /var/cache between
+#      runs: everything built with warnings as errors, the tests that need
+#      no desktop, the Debian 13 package checked, installed and started.
 # Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,13 +23,15 @@ quobix_install_dependencies
 
 stage() { echo; echo "=== test.sh: $* ==="; }
 
-stage "1/3 fuzz targets (build-fuzz)"
+stage "1/4 fuzz targets (build-fuzz)"
 ./scripts/fuzz.sh
 
-stage "2/3 sanitizers (build-asan)"
+stage "2/4 sanitizers (build-asan)"
 ./scripts/sanitize.sh
 
-stage "3/3 build and all tests (build)"
+stage "3/4 build and all tests (build)"
 quobix_configure_and_build build
-cd build
-ctest --output-on-failure -j2
+(cd build && ctest --output-on-failure -j2)
+
+stage "4/4 Debian 13 (scripts/debian13.sh)"
+./scripts/debian13.sh

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 std::optional<QString> showOpenFileDialog(QWidget* window, const QString& initialFile)

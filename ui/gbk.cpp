@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <string_view>
+
 QString fromGbk(std::string_view text)
 {
     QStringDecoder decoder("GB18030");

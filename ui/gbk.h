@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 // The one crossing between Qt's Unicode strings and the program's GBK texts.
 // Both directions use GB18030, a superset of GBK: a character that GBK cannot
 // hold (an emoji, say) becomes a multi-byte sequence of high bytes, never a

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace {
 

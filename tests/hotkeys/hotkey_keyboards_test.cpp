@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

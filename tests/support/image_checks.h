@@ -4,14 +4,13 @@
 // device pixel, and the Code 128 symbol on a canvas read back with zxing-cpp.
 
 #include "base/text.h"
+#include "tests/support/zxing_options.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QString>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <optional>
@@ -89,12 +88,11 @@ inline std::optional<std::string> scanCode128(const QImage& canvasImage, QRgb ba
         std::copy_n(grey.constScanLine(y), grey.width(), framed.scanLine(y + margin) + margin);
     }
 
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryRotate(false);
+    zxing_options::Options options = zxing_options::code128();
+    options.setTryRotate(false);
     const ZXing::Result result = ZXing::ReadBarcode({framed.constBits(), framed.width(), framed.height(),
                                                      ZXing::ImageFormat::Lum, static_cast<int>(framed.bytesPerLine())},
-                                                    hints);
+                                                    options);
     if (!result.isValid() || result.format() != ZXing::BarcodeFormat::Code128) return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
     return std::string(bytes.begin(), bytes.end());

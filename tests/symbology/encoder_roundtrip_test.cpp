@@ -2,8 +2,8 @@
 // reader checks every pattern and the check symbol, so a wrong table row or a
 // wrong check value fails here.
 #include "symbology/encoder.h"
+#include "tests/support/zxing_options.h"
 
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,10 +29,9 @@ std::string decode(const ModuleString& modules)
             }
         }
     }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryRotate(false);
-    const ZXing::Result result = ZXing::ReadBarcode({pixels.data(), width, height, ZXing::ImageFormat::Lum}, hints);
+    zxing_options::Options options = zxing_options::code128();
+    options.setTryRotate(false);
+    const ZXing::Result result = ZXing::ReadBarcode({pixels.data(), width, height, ZXing::ImageFormat::Lum}, options);
     if (!result.isValid()) return "<no barcode>";
     return result.text();
 }

@@ -2,8 +2,8 @@
 // Prints the text of the Code 128 symbol in the image (or in the given
 // rectangle of it, with a light margin added) and exits 0; exits 1 when no
 // symbol decodes. Used by the end-to-end tests on screenshots.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+
+#include "tests/support/zxing_options.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -37,10 +38,9 @@ int main(int argc, char* argv[])
     }
     const ZXing::ImageView view(framed.constBits(), framed.width(), framed.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(framed.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    hints.setTryHarder(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    zxing_options::Options options = zxing_options::code128();
+    options.setTryHarder(true);
+    const ZXing::Result result = ZXing::ReadBarcode(view, options);
     if (!result.isValid()) return 1;
     const std::string text = result.text();
     std::fwrite(text.data(), 1, text.size(), stdout);

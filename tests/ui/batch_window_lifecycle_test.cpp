@@ -17,6 +17,9 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace batch_test;
 

@@ -14,6 +14,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace batch_test;
 
 namespace {

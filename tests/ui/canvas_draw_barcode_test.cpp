@@ -15,6 +15,7 @@
 
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 

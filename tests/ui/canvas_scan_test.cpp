@@ -13,7 +13,10 @@
 
 #include <QTest>
 
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace canvas_test;
 

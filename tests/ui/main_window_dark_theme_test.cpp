@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 using namespace main_window_test;
 

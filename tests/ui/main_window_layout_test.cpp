@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace main_window_test;

@@ -22,6 +22,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 using namespace symbol_placement;
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The Debian 13 stage of test.sh: this checkout built and tested on Debian 13
+# (trixie: GCC 14, Qt 6.8, zxing-cpp 2.3), in a root of its own made by
+# mmdebstrap. Needs root and, when the root is made, the network.
+#
+#   1. The root: a minimal Debian 13 with what scripts/deps.sh installs (and
+#      ccache), kept in QUOBIX_DEBIAN13_CACHE (default
+#      /var/cache/quobix7-barcode/debian13) and made anew only when it is
+#      missing, older than a week or made by another recipe. A warm run
+#      only lets deps.sh install what was added to its list since.
+#   2. In the root, on no network and with a process and mount namespace of
+#      its own (so every process it starts and every mount goes with it):
+#      the checkout, mounted read-only at /src, built into /build with
+#      warnings as errors (fuzz targets included, with gcc's replay main),
+#      and the tests that need no window manager, KWin, portal or
+#      accessibility bus, nor minutes (ctest -LE 'desktop|long|package'); then
+#      the package made there, checked with lintian, installed into the root
+#      with apt-get, started on Xvfb and removed (ctest -L package).
+#
+# Run alone: sudo ./scripts/debian13.sh. QUOBIX_DEBIAN13_FRESH=1 makes the
+# root anew; QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian)
+# picks the mirror. The build folder stays in the root after a failure:
+# <cache>/root/build (build.log holds the compiler's output).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cache=${QUOBIX_DEBIAN13_CACHE:-/var/cache/quobix7-barcode/debian13}
+root=$cache/root
+mirror=${QUOBIX_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+max_age_days=7
+# Whatever changes how the root is made changes this key, and the root with it.
+recipe=$(printf '%s\n' "root 1" trixie "$mirror" apt main ccache | sha256sum | cut -d' ' -f1)
+
+seconds() { printf '%d.%02d' $((($2 - $1) / 1000000)) $(((($2 - $1) / 10000) % 100)); }
+now() { echo "${EPOCHREALTIME/./}"; }
+
+# The part that runs inside the root: build, tests, package. No network here.
+if [ "${1:-}" = --in-root ]; then
+  export CCACHE_DIR=/var/cache/quobix-ccache CCACHE_MAXSIZE=2G
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  rm -rf /build
+  mkdir /build
+  ccache -z >/dev/null
+  t0=$(now)
+  # Everything: the fuzz targets too, with gcc's replay main.
+  cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBIX_WITH_FUZZ=ON \
+    >/build/configure.log 2>&1 ||
+    { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
+  # -k 0: every file that fails, not only the first.
+  if ! cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
+    { grep -E -A12 'error:|Error ' /build/build.log || tail -40 /build/build.log; } | head -150 >&2
+    echo "debian13.sh: the build failed on Debian 13; the whole log: $root/build/build.log" >&2
+    exit 1
+  fi
+  echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
+  cd /build
+  ctest --output-on-failure -j2 -LE 'desktop|long|package'
+  # The package's name and what its start showed; all of it on a failure.
+  status=0
+  QUOBIX_PACKAGE_INSTALL=here ctest -V -L package >/build/package.log 2>&1 || status=$?
+  grep -E '^[0-9]+: (package:|start_installed:|installed here|FAIL)|tests passed|tests failed' /build/package.log || true
+  [ "$status" -eq 0 ] || { tail -60 /build/package.log >&2; exit "$status"; }
+  exit 0
+fi
+
+# The namespaces' first process: mounts, then the root's two steps.
+if [ "${1:-}" = --in-namespace ]; then
+  mount -t proc proc "$root/proc"
+  mount --rbind /sys "$root/sys"
+  mount --rbind /dev "$root/dev"
+  mount -t tmpfs tmpfs "$root/tmp"
+  mount -t tmpfs tmpfs "$root/run"
+  mkdir -p "$root/src"
+  mount --bind "$PWD" "$root/src"
+  mount -o remount,bind,ro "$root/src"
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+  # With the network: whatever deps.sh lists that the root lacks.
+  t0=$(now)
+  in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies
+                   dpkg-query -W ccache >/dev/null 2>&1 || apt-get install -y -q --no-install-recommends ccache' \
+    >"$cache/install.log" 2>&1 || { tail -40 "$cache/install.log" >&2; echo "debian13.sh: deps.sh failed in the Debian 13 root" >&2; exit 1; }
+  echo "packages of deps.sh: $(seconds "$t0" "$(now)") s"
+  # Without: the build and the tests.
+  in_root unshare --net bash /src/scripts/debian13.sh --in-root
+  exit 0
+fi
+
+[ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
+mkdir -p "$cache"
+# One run at a time on one cache.
+exec 9>"$cache/lock"
+flock 9
+
+stamp=$cache/stamp
+root_is_current() {
+  [ -z "${QUOBIX_DEBIAN13_FRESH:-}" ] && [ -x "$root/usr/bin/apt-get" ] && [ -f "$stamp" ] &&
+    [ "$(cat "$stamp")" = "$recipe" ] && [ -n "$(find "$stamp" -mtime -"$max_age_days")" ]
+}
+
+t0=$(now)
+if root_is_current; then
+  echo "Debian 13 root: $root (made $(date -r "$stamp" '+%Y-%m-%d %H:%M'))"
+else
+  echo "Debian 13 root: making it in $root"
+  # Nothing is mounted in these: mounts live in a namespace that is gone.
+  rm -rf "$root.new" "$root.old"
+  mmdebstrap --variant=apt --dpkgopt=force-unsafe-io --include=ccache trixie "$root.new" \
+    "deb $mirror trixie main" "deb $mirror trixie-updates main" \
+    "deb http://security.debian.org/debian-security trixie-security main" \
+    >"$cache/mmdebstrap.log" 2>&1 || { tail -40 "$cache/mmdebstrap.log" >&2; echo "debian13.sh: mmdebstrap failed" >&2; exit 1; }
+  rm -f "$stamp"
+  [ -d "$root" ] && mv "$root" "$root.old"
+  mv "$root.new" "$root"
+  rm -rf "$root.old"
+  echo "$recipe" >"$stamp"
+  echo "root made: $(seconds "$t0" "$(now)") s"
+fi
+
+# When this script is ended, so is unshare, by its pid and with KILL (it
+# ignores TERM while it waits); --kill-child then kills the namespaces' first
+# process, and with it every process in the root and every mount.
+ns_pid=""
+trap '[ -n "$ns_pid" ] && kill -KILL "$ns_pid" 2>/dev/null' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+unshare --mount --pid --fork --propagation private --kill-child bash "$0" --in-namespace &
+ns_pid=$!
+status=0
+wait "$ns_pid" || status=$?
+ns_pid=""
+[ "$status" -eq 0 ] || { echo "debian13.sh: the Debian 13 stage failed" >&2; exit "$status"; }
+echo "Debian 13 stage: $(seconds "$t0" "$(now)") s"
