@@ -114,6 +114,11 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     connect(startButton_, &QPushButton::clicked, this, &BatchWindow::start);
     connect(openButton_, &QPushButton::clicked, this, &BatchWindow::openFile);
     connect(pathLabel_, &FeedbackLabel::feedback, this, &BatchWindow::step);
+    // On a screen of another scale the line shown is laid out anew; a
+    // canvas still blank stays blank.
+    connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] {
+        if (lineDrawn_) redraw();
+    });
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.
@@ -232,6 +237,7 @@ void BatchWindow::step(int first, int /*second*/)
 void BatchWindow::redraw()
 {
     Globals& values = globals();
+    lineDrawn_ = true;
     canvas_->clear();
     Text message;
     const bool drawn =

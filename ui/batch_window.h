@@ -98,4 +98,7 @@ private:
     bool nextRefused_ = false;
     bool previousRefused_ = false;
     bool refusalShown_ = false;
+    // Whether the canvas shows a line (or its refusal), to draw again at
+    // another scale.
+    bool lineDrawn_ = false;
 };
