@@ -80,6 +80,7 @@ splitText = Runs(core, "BM_SplitText")
 loadPeak = Runs(core, "BM_LoadPeakMemory")
 drawText = Runs(draw, "drawLongestText")
 drawRepaint = Runs(draw, "drawLongestTextAndRepaint")
+drawScaled = Runs(draw, "drawLongestTextAt150")
 
 a26 = encodeA.time("us")
 row("Encode 26 characters, set A (`encodeModules`)", f"{number(a26)} µs", "—", "—", "< 5 µs", a26 < 5)
@@ -89,6 +90,9 @@ row("Encode 52 digits, set C (`encodeModules`)", f"{number(c52)} µs", "—", "�
 drawn = drawText.time("us")
 row("`drawBarcode` of a 26-character text on the main canvas (328 × 80)", f"{number(drawn)} µs", "—", "—",
     "< 200 µs", drawn < 200)
+scaled = drawScaled.time("us")
+row("… the same on a screen of 150 % (492 × 120 device pixels, bars laid on them)", f"{number(scaled)} µs",
+    f"at 100 %: {number(drawn)} µs", f"{scaled / drawn:.2f}×", "< 200 µs", scaled < 200)
 repainted = drawRepaint.time("us")
 row("… the same plus the widget's repaint", f"{number(repainted)} µs", "—", "—", "(reported)", None)
 
@@ -162,7 +166,8 @@ def detail():
     lines = ["| Benchmark | Real time (median) | Real time (fastest) | CPU time (median) | Repetitions |",
              "|---|---:|---:|---:|---:|"]
     for runs, unit in [(encodeA, "us"), (encodeC, "us"), (plainRead, "ms"), (loadSplit, "ms"), (readFile, "ms"),
-                       (bytesToText, "ms"), (splitText, "ms"), (drawText, "us"), (drawRepaint, "us")]:
+                       (bytesToText, "ms"), (splitText, "ms"), (drawText, "us"), (drawScaled, "us"),
+                       (drawRepaint, "us")]:
         shown = "µs" if unit == "us" else unit
         name = runs.entries[0]["run_name"].split("/")[0]
         lines.append(f"| `{name}` | {number(runs.time(unit))} {shown} | {number(runs.fastest(unit))} {shown} "
