@@ -116,30 +116,19 @@ Canvas::DevicePixels Canvas::devicePixels()
     return DevicePixels(*this);
 }
 
-int Canvas::DevicePixels::width() const
-{
-    canvas_->ensureImage();
-    return canvas_->image_.width();
-}
+// devicePixels() has made the image ready; the view lives for one drawing,
+// so its operations do not ask the widget for its ratio again.
+int Canvas::DevicePixels::width() const { return canvas_->image_.width(); }
 
-int Canvas::DevicePixels::height() const
-{
-    canvas_->ensureImage();
-    return canvas_->image_.height();
-}
+int Canvas::DevicePixels::height() const { return canvas_->image_.height(); }
 
-double Canvas::DevicePixels::ratio() const
-{
-    canvas_->ensureImage();
-    return canvas_->image_.devicePixelRatio();
-}
+double Canvas::DevicePixels::ratio() const { return canvas_->image_.devicePixelRatio(); }
 
 void Canvas::DevicePixels::drawRectangle(int left, int top, int right, int bottom)
 {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     if (right == left || bottom == top) return;
-    canvas_->ensureImage();
     canvas_->drawDeviceRectangle(left, top, right, bottom);
     canvas_->updateDeviceArea(left, top, right, bottom);
 }
@@ -151,7 +140,6 @@ void Canvas::DevicePixels::fillRectangle(int left, int top, int right, int botto
     const long long l = left, t = top;
     const long long r = right == left ? l + 1 : right;
     const long long b = bottom == top ? t + 1 : bottom;
-    canvas_->ensureImage();
     canvas_->fillDevice(l, t, r, b, toQColor(canvas_->brushColor_).rgb());
     canvas_->updateDeviceArea(l, t, r, b);
 }
@@ -207,6 +195,7 @@ void Canvas::updateDeviceArea(long long left, long long top, long long right, lo
 {
     // The pixels of the canvas that the device rectangle touches.
     const double ratio = image_.devicePixelRatio();
+    if (ratio == 1) return updateArea(left, top, right, bottom);
     auto down = [ratio](long long device) { return static_cast<long long>(std::floor(static_cast<double>(device) / ratio)); };
     auto up = [ratio](long long device) { return static_cast<long long>(std::ceil(static_cast<double>(device) / ratio)); };
     updateArea(down(left), down(top), up(right), up(bottom));

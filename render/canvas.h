@@ -26,7 +26,8 @@ public:
     explicit Canvas(QWidget* parent = nullptr);
 
     // The canvas in device pixels: sizes, ratio and the two rectangle
-    // operations, with the canvas's brush. Valid while the canvas lives.
+    // operations, with the canvas's brush. For one drawing: valid until the
+    // canvas is resized or shown at another ratio.
     class DevicePixels {
     public:
         // The canvas's width and height times the ratio, rounded down.
