@@ -196,8 +196,12 @@ void Canvas::updateDeviceArea(long long left, long long top, long long right, lo
     // The pixels of the canvas that the device rectangle touches.
     const double ratio = image_.devicePixelRatio();
     if (ratio == 1) return updateArea(left, top, right, bottom);
-    auto down = [ratio](long long device) { return static_cast<long long>(std::floor(static_cast<double>(device) / ratio)); };
-    auto up = [ratio](long long device) { return static_cast<long long>(std::ceil(static_cast<double>(device) / ratio)); };
+    auto down = [ratio](long long device) {
+        return static_cast<long long>(std::floor(static_cast<double>(device) / ratio));
+    };
+    auto up = [ratio](long long device) {
+        return static_cast<long long>(std::ceil(static_cast<double>(device) / ratio));
+    };
     updateArea(down(left), down(top), up(right), up(bottom));
 }
 

@@ -11,11 +11,11 @@
 inline int toDevicePixels(long long logical, double ratio)
 {
     if (ratio == 1 || !(ratio > 0) || !std::isfinite(ratio)) {
-        return static_cast<int>(std::clamp<long long>(logical, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(logical, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     const double exact = static_cast<double>(logical) * ratio;
     const double device = std::floor(exact + 1e-9 * std::max(1.0, std::abs(exact)));
-    return static_cast<int>(std::clamp<double>(device, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<double>(device, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

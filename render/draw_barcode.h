@@ -36,6 +36,7 @@
 // A drawing surface in device pixels: width() and height() (the canvas's
 // own sizes times ratio(), rounded down), setBrushColor(Rgb), and
 // drawRectangle and fillRectangle as a canvas has them, in device pixels.
+// clang-format off
 template <typename Surface>
 concept DeviceSurface = requires(Surface& surface, const Surface& constSurface, Rgb color, int x) {
     { constSurface.width() } -> std::convertible_to<int>;
@@ -50,6 +51,7 @@ template <typename Canvas>
 concept DeviceCanvas = requires(Canvas& canvas) {
     { canvas.devicePixels() } -> DeviceSurface;
 };
+// clang-format on
 
 // Step 1. Folds `text` to half-width in place and checks every character
 // against the code set. Why the text cannot be drawn, or nullptr when it can.

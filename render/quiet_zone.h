@@ -62,10 +62,9 @@ bool drawBarcodeWithQuietZone(Canvas& canvas, Text& text, CodeSet codeSet, int c
         const int deviceWidth = surface.width();
         // Below a ratio of 1 the symbol may not fit in device pixels; it is
         // then drawn at one device pixel a module from the left edge.
-        const SymbolBounds where =
-            quietZoneBounds(toDevicePixels(clientWidth, ratio), toDevicePixels(canvasX, ratio), deviceWidth,
-                            moduleCount)
-                .value_or(placeInBounds(0, deviceWidth, moduleCount));
+        const SymbolBounds where = quietZoneBounds(toDevicePixels(clientWidth, ratio), toDevicePixels(canvasX, ratio),
+                                                   deviceWidth, moduleCount)
+                                       .value_or(placeInBounds(0, deviceWidth, moduleCount));
         paintModules(surface, modules, where, 0, surface.height());
     });
     return true;

@@ -110,7 +110,8 @@ void DevicePixelsTest::everyModuleIsWholeDevicePixels()
         const image_checks::RowElements row = image_checks::elementsInRow(image, y);
         const image_checks::ModuleFit fit = image_checks::moduleFit(row, modules);
         QVERIFY2(row.start == 0 && row.end() == modules * moduleWidth,
-                 qPrintable(QStringLiteral("row %1 %2, expected 0..%3").arg(y).arg(describe(row)).arg(modules * moduleWidth)));
+                 qPrintable(
+                     QStringLiteral("row %1 %2, expected 0..%3").arg(y).arg(describe(row)).arg(modules * moduleWidth)));
         QVERIFY2(fit.exact() && fit.moduleWidth == moduleWidth,
                  qPrintable(QStringLiteral("row %1: module %2, off by up to %3 module; %4")
                                 .arg(y)
@@ -207,7 +208,8 @@ void DevicePixelsTest::refusalIsWrittenAtDeviceSize()
     QVERIFY2(lowestInk < device(h + 2), qPrintable(QString::number(lowestInk)));
     const int width = QFontMetrics(canvas->font()).horizontalAdvance(fromGbk(Text(messages::outsideSetA)));
     QVERIFY2(rightmostInk >= 0.9 * width * expectedRatio(),
-             qPrintable(QStringLiteral("ink right to device x %1; the line is %2 pixels wide").arg(rightmostInk).arg(width)));
+             qPrintable(
+                 QStringLiteral("ink right to device x %1; the line is %2 pixels wide").arg(rightmostInk).arg(width)));
 }
 
 void DevicePixelsTest::showsItsImageUnsmoothed()

@@ -50,9 +50,8 @@ void HiDpiTest::workedExampleInDevicePixels()
     // The worked example's 57 modules over the canvas's 656 device pixels:
     // 656 / 57 = 11 device pixels a module (5.5 pixels of the canvas), from
     // x 0 to 627 over the full 160 device rows. Its bars, in modules:
-    const std::vector<Bar> modules = {{0, 2},   {3, 4},   {6, 7},   {11, 12}, {13, 14}, {17, 19},
-                                      {22, 23}, {26, 27}, {28, 30}, {33, 37}, {38, 39}, {40, 43},
-                                      {44, 46}, {49, 52}, {53, 54}, {55, 57}};
+    const std::vector<Bar> modules = {{0, 2},   {3, 4},   {6, 7},   {11, 12}, {13, 14}, {17, 19}, {22, 23}, {26, 27},
+                                      {28, 30}, {33, 37}, {38, 39}, {40, 43}, {44, 46}, {49, 52}, {53, 54}, {55, 57}};
     const QImage image = canvas->image();
     const QRgb background = canvas->backgroundColor().rgb();
     QImage expected = filledLike(image, background);

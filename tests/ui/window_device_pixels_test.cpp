@@ -131,7 +131,8 @@ private slots:
         }
         if (!refusal.isEmpty()) {
             QCOMPARE(canvas.accessibleName(), fromGbk(refusal.constData()));
-            QCOMPARE(image_checks::firstDifference(image, main_window_test::referenceMessage(QSize(328, 80), refusal.constData())),
+            QCOMPARE(image_checks::firstDifference(
+                         image, main_window_test::referenceMessage(QSize(328, 80), refusal.constData())),
                      QString());
             return;
         }

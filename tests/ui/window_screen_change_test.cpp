@@ -98,10 +98,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.edit1()->setText(QString::fromLatin1(text));
         const QImage before = window.canvas1()->image();
-        QCOMPARE(image_checks::firstDifference(
-                     before, symbol_placement::expectedSymbol(symbol_placement::mainWindow, Text(text.constData()),
-                                                              codeSetA)),
-                 QString());
+        QCOMPARE(
+            image_checks::firstDifference(before, symbol_placement::expectedSymbol(symbol_placement::mainWindow,
+                                                                                   Text(text.constData()), codeSetA)),
+            QString());
 
         QVERIFY(moveTo(window, scaled_));
         const QImage after = window.canvas1()->image();
@@ -146,8 +146,9 @@ private slots:
 
         // Nothing shown yet: blank on the other screen too.
         QVERIFY(moveTo(window, scaled_));
-        QCOMPARE(image_checks::firstDifference(window.canvas1()->image(), referenceOn(scaled_, QSize(408, 112), nullptr)),
-                 QString());
+        QCOMPARE(
+            image_checks::firstDifference(window.canvas1()->image(), referenceOn(scaled_, QSize(408, 112), nullptr)),
+            QString());
 
         desktop.answers.push_back(path);
         window.button1()->click();
