@@ -90,6 +90,7 @@ bytesToText = Runs(core, "BM_BytesToText")
 splitText = Runs(core, "BM_SplitText")
 drawText = Runs(draw, "drawLongestText")
 drawRepaint = Runs(draw, "drawLongestTextAndRepaint")
+drawScaled = Runs(draw, "drawLongestTextAt150")
 
 a26 = encodeA.time("us")
 row("Encode 26 characters, set A (`encodeModules`)", f"{number(a26)} µs", "—", "—", "< 5 µs", a26 < 5)
@@ -99,6 +100,9 @@ row("Encode 52 digits, set C (`encodeModules`)", f"{number(c52)} µs", "—", "�
 drawn = drawText.time("us")
 row("`drawBarcode` of a 26-character text on the main canvas (328 × 80)", f"{number(drawn)} µs", "—", "—",
     "< 200 µs", drawn < 200)
+scaled = drawScaled.time("us")
+row("… the same on a screen of 150 % (492 × 120 device pixels, bars laid on them)", f"{number(scaled)} µs",
+    f"at 100 %: {number(drawn)} µs", f"{scaled / drawn:.2f}×", "< 200 µs", scaled < 200)
 repainted = drawRepaint.time("us")
 row("… the same plus the widget's repaint", f"{number(repainted)} µs", "—", "—", "(reported)", None)
 
@@ -174,7 +178,7 @@ def detail():
              "|---|---:|---:|---:|---:|"]
     files = [(runs[key], "ms") for key, _ in batchFiles for runs in (plainReads, loadSplits)]
     for runs, unit in [(encodeA, "us"), (encodeC, "us")] + files + [(readFile, "ms"), (bytesToText, "ms"),
-                                                                    (splitText, "ms"), (drawText, "us"),
+                                                                    (splitText, "ms"), (drawText, "us"), (drawScaled, "us"),
                                                                     (drawRepaint, "us")]:
         shown = "µs" if unit == "us" else unit
         name = benchmarkName(runs.entries[0]["run_name"])

@@ -23,3 +23,27 @@ function(quobix_add_qtest name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WAYLAND_DISPLAY=;XDG_SESSION_TYPE=")
 endfunction()
+
+# quobix_run_at_ratios(name): runs the Qt Test executable `name` also on
+# screens of 125, 150, 175 and 200 % (QT_SCALE_FACTOR), as the tests
+# name_125, name_150, name_175 and name_200.
+function(quobix_run_at_ratios name)
+  foreach(ratio 1.25 1.50 1.75 2.00)
+    string(REPLACE "." "" percent ${ratio})
+    add_test(NAME ${name}_${percent} COMMAND ${name})
+    set_tests_properties(${name}_${percent} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;WAYLAND_DISPLAY=;XDG_SESSION_TYPE=;QT_SCALE_FACTOR=${ratio}")
+  endforeach()
+endfunction()
+
+# quobix_add_qtest_at_ratios(name SOURCES a.cpp [LIBRARIES ...])
+# A Qt Test executable as quobix_add_qtest makes it, run only on screens of
+# 125, 150, 175 and 200 % (quobix_run_at_ratios).
+function(quobix_add_qtest_at_ratios name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE quobix_test_support Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
+  quobix_strict(${name})
+  quobix_run_at_ratios(${name})
+endfunction()

@@ -15,15 +15,9 @@
 // it, since a scanner sees the canvas and the window as one light field. So
 // the module width is the largest that leaves room for 20 modules more in
 // the client width (never below 1), and the symbol is centred in the client
-// width, kept inside the canvas.
-struct SymbolBounds {
-    int left = 0;   // canvas x of the first module
-    int right = 0;  // canvas x just past the last module
-    int moduleWidth = 0;
-
-    friend bool operator==(const SymbolBounds&, const SymbolBounds&) = default;
-};
-
+// width, kept inside the canvas. The step of placing (see draw_barcode.h)
+// for the windows: given in device pixels, the bounds come back in them.
+//
 // Nothing when the symbol does not fit the canvas even at one pixel a
 // module.
 inline std::optional<SymbolBounds> quietZoneBounds(int clientWidth, int canvasX, int canvasWidth, int moduleCount)
@@ -36,27 +30,42 @@ inline std::optional<SymbolBounds> quietZoneBounds(int clientWidth, int canvasX,
 }
 
 // drawBarcode as the windows call it: the same folding, checks, refusals and
-// messages, with the symbol placed by quietZoneBounds. A text whose symbol
-// is wider than the canvas goes to drawBarcode with the bounds omitted,
-// which refuses it; so does a text it refuses for its characters, where the
-// bounds do not matter.
+// messages, with the symbol placed by quietZoneBounds. clientWidth and
+// canvasX are in the window's own pixels, as its layout gives them.
+//
+// What is refused is decided as drawBarcode decides it over the whole
+// canvas, in the canvas's own pixels. The placement is worked out in device
+// pixels: the client width, the canvas's x and its width, each times the
+// ratio and rounded down, as the window system sizes the window; so every
+// module is the same whole number of device pixels and the quiet zones hold
+// at every ratio.
 template <typename Canvas>
 bool drawBarcodeWithQuietZone(Canvas& canvas, Text& text, CodeSet codeSet, int clientWidth, int canvasX,
                               Text* message = nullptr)
 {
-    codeSet = codeSetFacts(codeSet).codeSet;
-    const int canvasWidth = canvas.width();
+    if (const char* reason = foldAndCheck(text, codeSet)) return refuseDrawing(canvas, reason, message);
 
-    // A text that drawBarcode accepts has every chunk in the code set, so its
-    // symbol has 11 * (chunks + 2) + 13 modules; when that is already wider
-    // than the canvas, the long text is not encoded twice.
-    const Text folded = toHalfWidth(text);
-    const long long chunks = static_cast<long long>(folded.size() / codeSetFacts(codeSet).chunkSize);
-    std::optional<SymbolBounds> bounds;
-    if (11 * (chunks + 2) + 13 <= canvasWidth) {
-        const int moduleCount = static_cast<int>(encodeModules(folded, codeSet).size());
-        bounds = quietZoneBounds(clientWidth, canvasX, canvasWidth, moduleCount);
+    const int canvasWidth = canvas.width();
+    canvas.setBrushColor(black);
+
+    // A checked text has every chunk in the code set, so its symbol has
+    // 11 * (chunks + 2) + 13 modules; a text too long for the canvas is
+    // refused without being encoded.
+    const long long chunks = static_cast<long long>(text.size() / codeSetFacts(codeSet).chunkSize);
+    if (!fitsBetween(0, canvasWidth, 11 * (chunks + 2) + 13)) {
+        return refuseDrawing(canvas, messages::canvasTooNarrow, message);
     }
-    if (!bounds) return drawBarcode(canvas, text, codeSet, 0, 0, 0, 0, message);
-    return drawBarcode(canvas, text, codeSet, bounds->left, 0, bounds->right, 0, message);
+    const ModuleString modules = encodeModules(text, codeSet);
+    const int moduleCount = static_cast<int>(modules.size());
+
+    onDevicePixels(canvas, [&](auto& surface, double ratio) {
+        const int deviceWidth = surface.width();
+        // Below a ratio of 1 the symbol may not fit in device pixels; it is
+        // then drawn at one device pixel a module from the left edge.
+        const SymbolBounds where = quietZoneBounds(toDevicePixels(clientWidth, ratio), toDevicePixels(canvasX, ratio),
+                                                   deviceWidth, moduleCount)
+                                       .value_or(placeInBounds(0, deviceWidth, moduleCount));
+        paintModules(surface, modules, where, 0, surface.height());
+    });
+    return true;
 }

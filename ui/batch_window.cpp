@@ -110,6 +110,11 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     connect(startButton_, &QPushButton::clicked, this, [this] { startBatch(frontEnd_); });
     connect(openButton_, &QPushButton::clicked, this, [this] { openBatchFile(frontEnd_, toGbk(pathEdit_->text())); });
     connect(pathLabel_, &FeedbackLabel::feedback, this, [this](int id) { hotKeyStep(frontEnd_, id); });
+    // On a screen of another scale the line shown is laid out anew; a
+    // canvas still blank stays blank.
+    connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] {
+        if (shownLine_) redraw(Text(*shownLine_));
+    });
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.
@@ -128,6 +133,7 @@ QString BatchWindow::dialogFileName() const
 
 void BatchWindow::redraw(const Text& line)
 {
+    shownLine_ = line;
     canvas_->clear();
     Text drawnLine = line;
     Text message;

@@ -76,4 +76,7 @@ private:
     Canvas* canvas_ = nullptr;             // 画板1
     QPointer<QWidget> mainWindow_;
     BatchFrontEnd frontEnd_;
+    // The line the canvas shows (or its refusal), to draw again at another
+    // scale; nothing while the canvas is blank.
+    std::optional<Text> shownLine_;
 };

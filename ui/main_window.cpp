@@ -33,6 +33,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 
     // textChanged also fires when the program writes the box.
     connect(textEdit_, &QLineEdit::textChanged, this, &MainWindow::redraw);
+    // On a screen of another scale the bars are laid out anew.
+    connect(canvas_, &Canvas::devicePixelRatioChanged, this, &MainWindow::redraw);
     connect(batchButton_, &QPushButton::clicked, this, &MainWindow::openBatchWindow);
 }
 

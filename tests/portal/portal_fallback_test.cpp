@@ -11,7 +11,7 @@
 
 #include "hotkeys/hotkeys.h"
 #include "ui/hotkey.h"
-#include "ui/messages.h"
+#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QDBusInterface>

@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace image_checks {
 
@@ -96,6 +98,73 @@ inline std::optional<std::string> scanCode128(const QImage& canvasImage, QRgb ba
     if (!result.isValid() || result.format() != ZXing::BarcodeFormat::Code128) return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The bars and spaces along device row y of an image between device columns
+// from and to (to excluded; -1 for the right edge), from the first dark
+// pixel to the last: where the first bar starts, and each element's width in
+// device pixels, bar first. Dark is darker than mid grey.
+struct RowElements {
+    int start = -1;  // -1: no dark pixel
+    std::vector<int> widths;
+
+    int end() const
+    {
+        int x = start;
+        for (int width : widths) x += width;
+        return x;
+    }
+};
+
+inline RowElements elementsInRow(const QImage& image, int y, int from = 0, int to = -1)
+{
+    if (to < 0 || to > image.width()) to = image.width();
+    from = std::max(from, 0);
+    RowElements row;
+    if (y < 0 || y >= image.height()) return row;
+    int last = -1;
+    for (int x = from; x < to; ++x) {
+        if (qGray(image.pixel(x, y)) >= 128) continue;
+        if (row.start < 0) row.start = x;
+        last = x;
+    }
+    if (row.start < 0) return row;
+    bool dark = true;
+    int width = 0;
+    for (int x = row.start; x <= last; ++x) {
+        const bool here = qGray(image.pixel(x, y)) < 128;
+        if (here != dark) {
+            row.widths.push_back(width);
+            width = 0;
+            dark = here;
+        }
+        ++width;
+    }
+    row.widths.push_back(width);
+    return row;
+}
+
+// How well the elements of a row fit a symbol of `moduleCount` modules:
+// the module width (the row's width divided by the count) and the largest
+// distance of an element from a whole number of modules, in modules. A row
+// laid on whole device pixels has a whole module width and a deviation of 0.
+struct ModuleFit {
+    double moduleWidth = 0;
+    double maxDeviation = 0;
+
+    bool exact() const { return maxDeviation == 0 && moduleWidth >= 1 && moduleWidth == std::floor(moduleWidth); }
+};
+
+inline ModuleFit moduleFit(const RowElements& row, int moduleCount)
+{
+    ModuleFit fit;
+    if (row.start < 0 || moduleCount <= 0) return ModuleFit{0, 1};
+    fit.moduleWidth = static_cast<double>(row.end() - row.start) / moduleCount;
+    for (int width : row.widths) {
+        const double modules = width / fit.moduleWidth;
+        fit.maxDeviation = std::max(fit.maxDeviation, std::abs(modules - std::round(modules)));
+    }
+    return fit;
 }
 
 // A GBK text as a QByteArray for Qt Test data rows and failure messages.

@@ -1,7 +1,7 @@
-// The canvas on a screen with two device pixels per pixel (the scale
-// factor rounded to a whole number, as the program asks Qt to): every pixel
-// of the canvas's coordinates is a 2 x 2 block, so every module stays the
-// same whole number of device pixels and nothing is smoothed when shown.
+// The canvas on a screen with two device pixels per pixel: every pixel of
+// the canvas's coordinates is a 2 x 2 block, the bars of a barcode are laid
+// on the device pixels (every module the same whole number of them) and
+// nothing is smoothed when shown. Fractional ratios: canvas_device_pixels_test.
 
 #include "canvas_test_support.h"
 #include "tests/support/loaded_symbol_table.h"
@@ -50,13 +50,20 @@ void HiDpiTest::workedExampleInDevicePixels()
     Text text = "AB";
     QVERIFY(drawBarcode(*canvas, text, codeSetB));
 
-    // The worked example's bars, each pixel two device pixels wide and high.
-    const std::vector<Bar> bars = {{0, 10},    {15, 20},   {30, 35},   {55, 60},   {65, 70},   {85, 95},
-                                   {110, 115}, {130, 135}, {140, 150}, {165, 185}, {190, 195}, {200, 215},
-                                   {220, 230}, {245, 260}, {265, 270}, {275, 285}};
+    // The worked example's 57 modules over the canvas's 656 device pixels:
+    // 656 / 57 = 11 device pixels a module (5.5 pixels of the canvas), from
+    // x 0 to 627 over the full 160 device rows. Its bars, in modules:
+    const std::vector<Bar> modules = {{0, 2},   {3, 4},   {6, 7},   {11, 12}, {13, 14}, {17, 19}, {22, 23}, {26, 27},
+                                      {28, 30}, {33, 37}, {38, 39}, {40, 43}, {44, 46}, {49, 52}, {53, 54}, {55, 57}};
     const QImage image = canvas->image();
     const QRgb background = canvas->backgroundColor().rgb();
-    const QString difference = firstDifference(image, expectedBars(image, background, bars, 0, 80));
+    QImage expected = filledLike(image, background);
+    for (const Bar& bar : modules) {
+        for (int y = 0; y < 160; ++y) {
+            for (int x = bar.start * 11; x < bar.end * 11; ++x) expected.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    }
+    const QString difference = firstDifference(image, expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     const std::optional<std::string> read = scanCode128(image, background);
     QVERIFY(read.has_value());
@@ -122,8 +129,7 @@ void HiDpiTest::showsItsImageUnsmoothed()
 
 int main(int argc, char** argv)
 {
-    // A screen of twice the density; the program rounds scale factors to
-    // whole numbers.
+    // A screen of twice the density.
     qputenv("QT_SCALE_FACTOR", "2");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication application(argc, argv);
