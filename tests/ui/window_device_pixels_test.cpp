@@ -11,9 +11,10 @@
 #include "batch_window_support.h"
 #include "main_window_test_support.h"
 
-#include "ui/gbk.h"
+#include "app/layout.h"
 #include "render/messages.h"
 #include "ui/batch_window.h"
+#include "ui/gbk.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 
@@ -138,7 +139,7 @@ private slots:
         }
         QCOMPARE(canvas.accessibleName(), QString::fromLatin1(text));
         const QImage windowImage = shown(window);
-        const QString problem = symbolProblem(windowImage, image, MainWindow::clientSize.width(), canvas.pos(),
+        const QString problem = symbolProblem(windowImage, image, mainWindowLayout.clientWidth, canvas.pos(),
                                               canvas.size(), moduleCount(text.size()));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(image_checks::scanCode128(windowImage, qRgb(0, 0, 0), 4), std::optional(text.toStdString()));
@@ -180,7 +181,7 @@ private slots:
         }
         QCOMPARE(canvas.accessibleName(), QString::fromLatin1(line));
         const QImage windowImage = shown(window);
-        const QString problem = symbolProblem(windowImage, image, BatchWindow::clientSize.width(), canvas.pos(),
+        const QString problem = symbolProblem(windowImage, image, batchWindowLayout.clientWidth, canvas.pos(),
                                               canvas.size(), moduleCount(line.size()));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // zxing-cpp reads no symbol without data.
