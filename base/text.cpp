@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include "base/allocate.h"
 #include "base/fatal_error.h"
 #include "base/messages.h"
 
@@ -9,31 +10,9 @@
 #include <new>
 #include <stdexcept>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#error "readFile needs a backend for this platform"
-#endif
-
 namespace {
 
 bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
-
-// Runs an allocation; exhausted memory becomes the program's fatal error.
-template <typename Allocate>
-void allocateOrDie(std::size_t bytes, Allocate allocate)
-{
-    try {
-        allocate();
-    } catch (const std::bad_alloc&) {
-        outOfMemory(bytes);
-    } catch (const std::length_error&) {
-        outOfMemory(bytes);
-    }
-}
 
 }  // namespace
 
@@ -123,42 +102,6 @@ Text toHalfWidth(std::string_view text)
         i += 2;
     }
     return folded;
-}
-
-Bytes readFile(const Text& path)
-{
-    if (path.empty()) return {};
-    std::string nativePath;
-    // The file system speaks UTF-8 here; texts are GBK.
-    if (!gbkToUtf8(path, nativePath)) return {};
-
-    // O_NONBLOCK: opening a FIFO must not wait for a writer. Only regular
-    // files are read; the check is made on the opened file, not the name.
-    const int file = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0) return {};
-    Bytes bytes;
-    struct stat status {};
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        status.st_size <= std::numeric_limits<std::int32_t>::max()) {
-        const std::size_t size = static_cast<std::size_t>(status.st_size);
-        allocateOrDie(size, [&] { bytes.reserve(size); });
-        // Read through a small slice and append, rather than into a buffer
-        // filled with zeros first: the zero fill is one more pass over every
-        // fresh page and costs about half as much again as the read itself.
-        char slice[64 * 1024];
-        while (bytes.size() < size) {
-            const std::size_t wanted = std::min(sizeof slice, size - bytes.size());
-            const ssize_t n = ::read(file, slice, wanted);
-            if (n < 0) {
-                bytes = Bytes();
-                break;
-            }
-            if (n == 0) break;  // the file shrank: keep what arrived
-            bytes.append(slice, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(file);
-    return bytes;
 }
 
 Text bytesToText(Bytes bytes)
@@ -274,20 +217,4 @@ TextList splitText(std::string_view text, std::string_view separator)
         list.separator_.assign(separator);
     });
     return list;
-}
-
-bool gbkToUtf8(std::string_view gbk, std::string& utf8)
-{
-    iconv_t converter = iconv_open("UTF-8", "GB18030");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-    utf8.assign(gbk.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(gbk.data());
-    std::size_t inLeft = gbk.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
-    utf8.resize(utf8.size() - outLeft);
-    return true;
 }
