@@ -3,7 +3,7 @@
 // pixel per module, about 160 bar modules, each a drawRectangle and a
 // fillRectangle). The goal is well under 200 us per call.
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/draw_barcode.h"
 #include "symbology/symbol_table.h"
 

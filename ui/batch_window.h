@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/batch_window.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,16 +15,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Styles of BatchWindowServices::showMessage: no icon, or the error icon.
-inline constexpr int plainMessageStyle = 0;
-inline constexpr int errorMessageStyle = 16;
-
 // What the batch window asks of the desktop, replaceable in tests.
 struct BatchWindowServices {
     // The open-file dialog, starting at initialFile; nullopt when cancelled.
     std::function<std::optional<QString>(QWidget* window, const QString& initialFile)> chooseFile;
     // A program-modal box titled "信息：" with one OK button, in one of the
-    // styles above. Returns when OK has been pressed.
+    // styles of app/batch_window.h. Returns when OK has been pressed.
     std::function<void(const QString& text, int style)> showMessage;
     // Opens an existing file with the desktop's default application.
     std::function<void(const QString& path)> openFile;
@@ -36,9 +34,10 @@ struct BatchWindowServices {
 // The services the windows use; tests replace members before opening one.
 BatchWindowServices& batchWindowServices();
 
-// Shows the lines of a text file one barcode at a time, stepped by the start
-// button and by Space and Backspace claimed system-wide. The navigation state
-// is program-wide (see Globals) and outlives the window.
+// The Qt view of the batch window (app/batch_window.h): it builds its
+// controls from batchWindowLayout, forwards the clicks, the hot key presses,
+// the refusals and its closing, and carries out what it is asked through
+// the services above.
 class BatchWindow : public QWidget {
     Q_OBJECT
 
@@ -59,28 +58,13 @@ public:
 
     // The file name of the dialog: empty until a file is confirmed in this
     // window.
-    QString dialogFileName() const { return dialogFileName_; }
-
-    static constexpr QSize clientSize{432, 324};
-
-    // Virtual-key codes of the two hot keys.
-    static constexpr int spaceKey = 32;
-    static constexpr int backspaceKey = 8;
+    QString dialogFileName() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void chooseFile();
-    void writePath(const QString& path);
-    void loadFile();
-    void start();
-    void step(int first, int second);
-    void redraw();
-    void openFile();
-    void releaseKeys();
-    void keyRefused(int id);
-    void reportRefusal();
+    void redraw(const Text& line);
 
     QLabel* keysLabel_ = nullptr;          // 标签3
     QPushButton* startButton_ = nullptr;   // 按钮3 确定开始
@@ -90,12 +74,6 @@ private:
     FeedbackLabel* pathLabel_ = nullptr;   // 标签2, target of the hot keys
     QLabel* lineLabel_ = nullptr;          // 标签1, the shown line
     Canvas* canvas_ = nullptr;             // 画板1
-    QString dialogFileName_;               // 通用对话框1's file name
     QPointer<QWidget> mainWindow_;
-    bool keysReleased_ = false;
-    // Whether the latest claim of each key has been refused, at once or
-    // later; the user hears of it once per window, when both are.
-    bool nextRefused_ = false;
-    bool previousRefused_ = false;
-    bool refusalShown_ = false;
+    BatchFrontEnd frontEnd_;
 };

@@ -1,27 +1,30 @@
 #pragma once
 
+#include "app/layout.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QSize>
 #include <QWidget>
 
-// Helpers shared by the two fixed-layout windows.
+// The fixed-layout windows built with Qt from the layout tables of app/.
 namespace layout {
 
-// The layouts give outer sizes for a frame of 8 px at the sides and bottom
-// and a 31 px title bar; the windows are built on their client size.
-inline constexpr int frameWidth = 8;
-inline constexpr int titleBarHeight = 31;
-
+// The layouts give outer sizes for a frame of frameWidth at the sides and
+// bottom and a titleBarHeight title bar; the windows are built on their
+// client size.
 inline QSize outerSize(QSize client)
 {
     return QSize(client.width() + 2 * frameWidth, client.height() + titleBarHeight + frameWidth);
 }
 
+inline QSize clientSize(const WindowLayout& window) { return QSize(window.clientWidth, window.clientHeight); }
+
 // A fixed, movable window with a title bar, system menu, minimise and close
-// buttons, no maximise button, and its own taskbar entry.
-void setUpFixedWindow(QWidget& window, QSize clientSize);
+// buttons, no maximise button, and its own taskbar entry, under the
+// layout's name and title.
+void setUpFixedWindow(QWidget& window, const WindowLayout& layout);
 
 // Centres the window's outer rectangle on the whole screen.
 void centreOnScreen(QWidget& window);
@@ -32,5 +35,14 @@ void styleLabel(QLabel& label, int characterHeight, bool bold, const QColor& tex
 
 // Black text on white, whether the box is enabled or not.
 void styleEditBox(QWidget& editBox);
+
+// Gives `control` the row's name, place, caption, font, colours and
+// initial state. `control` is of the row's kind: a QLabel, QPushButton,
+// QRadioButton, QLineEdit or Canvas.
+void applyRow(QWidget& control, const ControlLayout& row);
+
+// A new widget of the row's kind, a child of `window`, with applyRow done;
+// rows of the open-file dialog make no widget and give null.
+QWidget* createControl(QWidget& window, const ControlLayout& row);
 
 }  // namespace layout

@@ -28,8 +28,6 @@ public:
     // The open batch window, if any.
     QWidget* batchWindow() const { return batchWindow_; }
 
-    static constexpr QSize clientSize{364, 211};
-
 private:
     void redraw();
     void openBatchWindow();

@@ -1,12 +1,12 @@
 #include "ui/startup.h"
 
+#include "app/globals.h"
+#include "app/texts.h"
 #include "base/fatal_error.h"
-#include "render/gbk.h"
 #include "symbology/symbol_table.h"
-#include "ui/globals.h"
+#include "ui/gbk.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "render/messages.h"
 #include "tests/support/fatal_error_trap.h"
-#include "ui/messages.h"
+#include "app/texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

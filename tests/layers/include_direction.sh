@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a layer's folder includes a header of a layer above it. The
-# layers, lowest first: base, symbology, render, ui. A folder may include its
+# layers, lowest first: base, symbology, render, app, ui. A folder may include its
 # own headers and those of the layers below.
 #
 #   include_direction.sh SOURCE_DIR
 set -euo pipefail
 root=${1:?usage: include_direction.sh SOURCE_DIR}
-layers=(base symbology render ui)
+layers=(base symbology render app ui)
 
 failed=0
 for ((rank = 0; rank < ${#layers[@]}; ++rank)); do

@@ -7,7 +7,7 @@
 
 #include "symbology/symbol_table.h"
 #include "ui/hotkey.h"
-#include "ui/messages.h"
+#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QDBusConnection>

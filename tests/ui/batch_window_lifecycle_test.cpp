@@ -6,7 +6,7 @@
 
 #include "symbology/symbol_table.h"
 #include "ui/main_window.h"
-#include "ui/messages.h"
+#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QApplication>

@@ -3,14 +3,14 @@
 // Shared by the batch window tests: a fake desktop behind the window's
 // services, files on disk, and what the canvas should show.
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/draw_barcode.h"
-#include "render/gbk.h"
+#include "ui/gbk.h"
 #include "symbol_placement.h"
 #include "tests/support/image_checks.h"
 #include "ui/batch_window.h"
 #include "ui/feedback_label.h"
-#include "ui/globals.h"
+#include "app/globals.h"
 
 #include <QFile>
 #include <QImage>

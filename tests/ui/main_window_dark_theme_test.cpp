@@ -5,7 +5,7 @@
 
 #include "main_window_test_support.h"
 
-#include "render/gbk.h"
+#include "ui/gbk.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
 

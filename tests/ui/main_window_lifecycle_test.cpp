@@ -8,7 +8,7 @@
 #include "base/messages.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"
-#include "ui/messages.h"
+#include "app/texts.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

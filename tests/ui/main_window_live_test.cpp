@@ -3,7 +3,7 @@
 
 #include "main_window_test_support.h"
 
-#include "render/gbk.h"
+#include "ui/gbk.h"
 #include "render/messages.h"
 #include "ui/main_window.h"
 

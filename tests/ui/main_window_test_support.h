@@ -4,13 +4,13 @@
 // reference canvases drawn directly to compare the window's canvas with,
 // pixel comparison and the Code 128 reader.
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/draw_barcode.h"
 #include "symbol_placement.h"
 #include "symbology/symbol_table.h"
 #include "tests/support/image_checks.h"
 #include "tests/support/program_start.h"
-#include "ui/globals.h"
+#include "app/globals.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

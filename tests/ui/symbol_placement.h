@@ -6,7 +6,7 @@
 // window's client width, and the symbol centred in that client width but
 // kept on the canvas.
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/draw_barcode.h"
 
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "main_window_test_support.h"
 #include "symbol_placement.h"
 
-#include "render/gbk.h"
+#include "ui/gbk.h"
 #include "render/messages.h"
 #include "ui/batch_window.h"
 #include "ui/main_window.h"

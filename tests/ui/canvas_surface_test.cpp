@@ -4,7 +4,7 @@
 
 #include "canvas_test_support.h"
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/color.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "render/canvas.h"
+#include "ui/canvas.h"
 
-#include "render/gbk.h"
+#include "ui/gbk.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

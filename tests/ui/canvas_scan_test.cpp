@@ -6,7 +6,7 @@
 #include "canvas_test_support.h"
 #include "tests/support/loaded_symbol_table.h"
 
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "render/draw_barcode.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"

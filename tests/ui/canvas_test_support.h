@@ -4,7 +4,7 @@
 // comparing pixels and reading barcodes back with zxing-cpp.
 
 #include "base/text.h"
-#include "render/canvas.h"
+#include "ui/canvas.h"
 #include "tests/support/image_checks.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "render/gbk.h"
+#include "ui/gbk.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "ui/globals.h"
+#include "app/globals.h"
 
 #include "symbology/symbol_table.h"
 

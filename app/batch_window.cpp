@@ -1,0 +1,187 @@
+#include "app/batch_window.h"
+
+#include "app/globals.h"
+#include "app/texts.h"
+
+namespace {
+
+// Numbers every window of the run, also across initGlobals, so a window
+// built before a restart of the state is never taken for a later one.
+int lastWindowNumber = 0;
+
+bool isOpenWindow(int window) { return window != 0 && window == globals().batchWindow.window; }
+
+bool noFileConfirmed() { return compareText(globals().batchWindow.dialogFileName, "") == 0; }
+
+// nextLineNumber is one past the line on show, so up to 2 the first line (or
+// none yet) is shown and no line comes before it.
+bool noLineBefore(const Globals& values) { return values.nextLineNumber <= 2; }
+
+bool noLineAfter(const Globals& values) { return values.nextLineNumber > values.batchLines.count(); }
+
+void showNextLine(Globals& values)
+{
+    values.currentLine = Text(values.batchLines.at(values.nextLineNumber));
+    ++values.nextLineNumber;
+}
+
+void showPreviousLine(Globals& values)
+{
+    --values.nextLineNumber;
+    values.currentLine = Text(values.batchLines.at(values.nextLineNumber - 1));
+}
+
+// The common end of start and of every step. currentLine becomes what
+// drawBarcode leaves of it, its half-width folding, which is also what the
+// result label shows.
+void redraw(const BatchFrontEnd& frontEnd)
+{
+    Globals& values = globals();
+    values.currentLine = toHalfWidth(values.currentLine);
+    frontEnd.redraw(values.currentLine);
+}
+
+// Shows the box, then redraws unless the window has gone while the box was
+// open; frontEnd is not touched in that case, it may be destroyed.
+void showMessageThenRedraw(const BatchFrontEnd& frontEnd, const char* text, int style)
+{
+    const int window = frontEnd.window;
+    frontEnd.showMessage(Text(text), style);
+    if (isOpenWindow(window)) redraw(frontEnd);
+}
+
+void reportRefusal(const BatchFrontEnd& frontEnd)
+{
+    BatchWindowState& state = globals().batchWindow;
+    // Without the two keys the window can only show the first line.
+    if (!state.nextRefused || !state.previousRefused || state.refusalShown) return;
+    state.refusalShown = true;
+    frontEnd.showMessage(Text(messages::hotKeysRefused), errorMessageStyle);
+}
+
+void releaseKeys(const BatchFrontEnd& frontEnd)
+{
+    Globals& values = globals();
+    if (values.batchWindow.keysReleased) return;
+    values.batchWindow.keysReleased = true;
+    // Space and Backspace belong to every other program again once the
+    // window is gone; the ids stay stored, as the navigation state does.
+    if (frontEnd.stopKeyRefusals) frontEnd.stopKeyRefusals();
+    if (values.nextKeyId != 0) frontEnd.releaseKey(values.nextKeyId);
+    if (values.previousKeyId != 0) frontEnd.releaseKey(values.previousKeyId);
+}
+
+}  // namespace
+
+int openBatchWindow()
+{
+    BatchWindowState& state = globals().batchWindow;
+    state = BatchWindowState{};
+    state.window = ++lastWindowNumber;
+    return state.window;
+}
+
+void chooseBatchFile(const BatchFrontEnd& frontEnd)
+{
+    const int window = frontEnd.window;
+    if (!isOpenWindow(window)) return;
+    const std::optional<Text> chosen = frontEnd.chooseFile(globals().batchWindow.dialogFileName);
+    // The dialog runs a loop of its own; its window may be gone now, and
+    // frontEnd with it.
+    if (!isOpenWindow(window)) return;
+    BatchWindowState& state = globals().batchWindow;
+    if (chosen) state.dialogFileName = *chosen;
+    // Written whatever the outcome: a cancel loads the previous choice.
+    const Text path = state.dialogFileName;
+    frontEnd.writePath(path);
+    loadBatchFile(frontEnd, path);
+}
+
+void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    frontEnd.setStartEnabled(true);
+    Globals& values = globals();
+    values.batchFileText = bytesToText(readFile(path));
+    values.batchLines = splitText(values.batchFileText, Text("\r\n"));
+    values.nextLineNumber = 1;
+
+    // A key still claimed would be refused; claim both afresh so every press
+    // arrives under the ids stored now.
+    if (values.nextKeyId != 0) frontEnd.releaseKey(values.nextKeyId);
+    if (values.previousKeyId != 0) frontEnd.releaseKey(values.previousKeyId);
+    values.nextKeyId = frontEnd.claimKey(spaceKey);
+    values.previousKeyId = frontEnd.claimKey(backspaceKey);
+    BatchWindowState& state = values.batchWindow;
+    state.keysReleased = false;
+    state.nextRefused = values.nextKeyId == 0;
+    state.previousRefused = values.previousKeyId == 0;
+    reportRefusal(frontEnd);
+}
+
+void startBatch(const BatchFrontEnd& frontEnd)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    // Once a path load: disabled also when it only shows a message.
+    frontEnd.setStartEnabled(false);
+    Globals& values = globals();
+    if (noFileConfirmed()) {
+        frontEnd.showMessage(Text(texts::chooseFirst), plainMessageStyle);
+        return;
+    }
+    if (noLineAfter(values)) return showMessageThenRedraw(frontEnd, texts::atTheEnd, plainMessageStyle);
+    showNextLine(values);
+    redraw(frontEnd);
+}
+
+void hotKeyStep(const BatchFrontEnd& frontEnd, int id)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    Globals& values = globals();
+    // Granted ids are never 0; a 0 only stands for a refused claim.
+    const bool forward = id != 0 && id == values.nextKeyId;
+    const bool back = id != 0 && !forward && id == values.previousKeyId;
+    if ((forward || back) && noFileConfirmed())
+        return showMessageThenRedraw(frontEnd, texts::chooseFirst, plainMessageStyle);
+    if (forward) {
+        if (noLineAfter(values)) return showMessageThenRedraw(frontEnd, texts::noMore, errorMessageStyle);
+        showNextLine(values);
+    } else if (back) {
+        if (noLineBefore(values)) return showMessageThenRedraw(frontEnd, texts::noMore, errorMessageStyle);
+        showPreviousLine(values);
+    }
+    redraw(frontEnd);
+}
+
+void batchKeyRefused(const BatchFrontEnd& frontEnd, int id)
+{
+    if (!isOpenWindow(frontEnd.window) || id == 0) return;
+    Globals& values = globals();
+    if (id == values.nextKeyId) values.batchWindow.nextRefused = true;
+    if (id == values.previousKeyId) values.batchWindow.previousRefused = true;
+    reportRefusal(frontEnd);
+}
+
+void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    // The hint and the empty text name no file: nothing opens, nothing is
+    // said.
+    if (compareText(pathBoxText, "") == 0) return;
+    frontEnd.openFile(pathBoxText);
+}
+
+void batchWindowClosing(const BatchFrontEnd& frontEnd)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    releaseKeys(frontEnd);
+    globals().batchWindow.window = 0;
+    if (frontEnd.handFocusToMainWindow) frontEnd.handFocusToMainWindow();
+}
+
+void batchWindowDestroyed(const BatchFrontEnd& frontEnd)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    releaseKeys(frontEnd);
+    globals().batchWindow.window = 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// The batch window's behaviour, without a toolkit: choosing and loading a
+// file, start, the hot key steps, the refusal of the keys, the 打开文件
+// button and closing. The navigation state is program-wide (Globals) and
+// outlives the window.
+//
+// How a front end uses it:
+// 1. When it builds a window (from batchWindowLayout, layout.h), it calls
+//    openBatchWindow and keeps the number in its BatchFrontEnd, whose
+//    members carry out what the routines ask, in the order they ask it.
+// 2. It forwards each event to the routine of that event: a click on
+//    按钮1 to chooseBatchFile, on 按钮3 to startBatch, on 按钮2 to
+//    openBatchFile; a hot key press (the feedback event of 标签2) to
+//    hotKeyStep; a claim the desktop takes back later to batchKeyRefused;
+//    the window closing to batchWindowClosing, and its destruction to
+//    batchWindowDestroyed.
+// 3. It never changes the navigation state itself.
+//
+// A message box runs its own loop: while showMessage waits for OK, the front
+// end goes on forwarding events, so a routine can run again inside an
+// earlier run. Each run completes; the waiting one then redraws whatever
+// currentLine holds by then, or nothing when its window has closed in the
+// meantime. A routine reads nothing of its BatchFrontEnd after a box whose
+// window has gone, so the front end may destroy it inside the box.
+
+#include "base/text.h"
+
+#include <functional>
+#include <optional>
+
+// Styles of showMessage: no icon, or the error (stop) icon.
+inline constexpr int plainMessageStyle = 0;
+inline constexpr int errorMessageStyle = 16;
+
+// Virtual-key codes of the two hot keys, claimed with no modifier.
+inline constexpr int spaceKey = 32;
+inline constexpr int backspaceKey = 8;
+
+// What one batch window does when asked. Members marked optional may be
+// left empty.
+struct BatchFrontEnd {
+    // The window's number from openBatchWindow.
+    int window = 0;
+
+    // The open-file dialog (filter texts::textFileFilter), starting with
+    // initialFile filled in; the chosen file's full path, or nothing when
+    // the user cancels.
+    std::function<std::optional<Text>(const Text& initialFile)> chooseFile;
+    // A box titled texts::messageTitle with one OK button, modal for the
+    // whole program, in one of the styles above. Returns when OK has been
+    // pressed; until then further events of the window may be forwarded.
+    std::function<void(const Text& text, int style)> showMessage;
+    // Writes 编辑框1. The routine that asks loads the path itself: the
+    // front end forwards no change event of that box.
+    std::function<void(const Text& path)> writePath;
+    std::function<void(bool enabled)> setStartEnabled;
+    // registerHotKey for this window with 标签2 as the target, no modifier:
+    // the new id, or 0 when the key is refused.
+    std::function<int(int keyCode)> claimKey;
+    // Gives the key of that id back; ids of 0 are never passed.
+    std::function<void(int id)> releaseKey;
+    // Optional: the window hears of no later refusal of its keys any more.
+    std::function<void()> stopKeyRefusals;
+    // Clears 画板1 and draws `line` on it in code set A (drawBarcode with
+    // the quiet zone), and writes `line` into 标签1. The line is already
+    // folded to half-width, as drawBarcode leaves it.
+    std::function<void(const Text& line)> redraw;
+    // Opens the file with the desktop's default program for its type; a
+    // path that names no file opens nothing. Never passed the empty text.
+    std::function<void(const Text& path)> openFile;
+    // Optional: moves the keyboard focus to the main window, if it is open.
+    std::function<void()> handFocusToMainWindow;
+};
+
+// A new batch window: its state starts as laid out (no file confirmed, no
+// refusal heard). Returns the window's number, never 0 and never returned
+// before in this run; the window opened before is no longer the open one.
+int openBatchWindow();
+
+// 按钮1: the dialog, then the dialog's file name written into 编辑框1 and
+// loaded, whatever the outcome: a cancel loads the previous choice again, or
+// the empty text when nothing has been confirmed in the window yet.
+void chooseBatchFile(const BatchFrontEnd& frontEnd);
+
+// The content of 编辑框1 written as `path`: 按钮3 enabled, the file read and
+// cut into lines at each CR LF, the navigation back to line 1, both keys
+// claimed afresh (the old claims given back first), and the refusal box when
+// neither key could be had. Nothing is drawn.
+void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path);
+
+// 按钮3: disabled; then the next line, or a message; then the redraw. Before
+// a file is confirmed it only says so, and draws nothing.
+void startBatch(const BatchFrontEnd& frontEnd);
+
+// A hot key press, with the id registerHotKey returned for it: Space steps
+// forward, Backspace back, or a message says why not; any other id changes
+// nothing. Every press ends with the redraw.
+void hotKeyStep(const BatchFrontEnd& frontEnd, int id);
+
+// The desktop has taken back the key of that id after granting it.
+void batchKeyRefused(const BatchFrontEnd& frontEnd, int id);
+
+// 按钮2, with the content of 编辑框1.
+void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText);
+
+// The window closes: the keys go back to the other programs and the focus
+// to the main window. The navigation state stays as it is.
+void batchWindowClosing(const BatchFrontEnd& frontEnd);
+
+// The window is destroyed, closed or not: its keys go back if closing has
+// not given them back already.
+void batchWindowDestroyed(const BatchFrontEnd& frontEnd);

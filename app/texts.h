@@ -1,0 +1,77 @@
+#pragma once
+
+// Every text the windows show, as GBK bytes: titles, captions, the file
+// dialog's filter, the message boxes and the fatal error box. A front end
+// converts them to its toolkit's strings where it hands them over (the Qt
+// windows through fromGbk, a Win32 front end passes them to the ANSI calls
+// of code page 936 as they are). The comment above each gives it as it reads.
+// Literals are split where a hex escape would otherwise swallow a following
+// letter or digit.
+namespace texts {
+
+// Vendral：_Tirel, the title of both windows
+inline constexpr char windowTitle[] = "Vendral\xa3\xba_Tirel";
+
+// Main window
+
+// Quobix7   _Tirel
+inline constexpr char mainLabel[] = "Quobix7   _Tirel";
+// 单选框, the default caption of a radio button, carried by the hidden one
+inline constexpr char hiddenRadio[] = "\xb5\xa5\xd1\xa1\xbf\xf2";
+// 批量条码
+inline constexpr char batchButton[] = "\xc5\xfa\xc1\xbf\xcc\xf5\xc2\xeb";
+// code128
+inline constexpr char codeRadio[] = "code128";
+
+// Batch window
+
+// 空格键下一张 删除键上一张
+inline constexpr char keysLabel[] =
+    "\xbf\xd5\xb8\xf1\xbc\xfc\xcf\xc2\xd2\xbb\xd5\xc5 \xc9\xbe\xb3\xfd\xbc\xfc\xc9\xcf\xd2\xbb\xd5\xc5";
+// 确定开始
+inline constexpr char startButton[] = "\xc8\xb7\xb6\xa8\xbf\xaa\xca\xbc";
+// 打开文件
+inline constexpr char openButton[] = "\xb4\xf2\xbf\xaa\xce\xc4\xbc\xfe";
+// 选择文件
+inline constexpr char chooseButton[] = "\xd1\xa1\xd4\xf1\xce\xc4\xbc\xfe";
+// 选择编辑好的文本文档，一行对应一个条码, the path box's hint
+inline constexpr char pathHint[] = "\xd1\xa1\xd4\xf1\xb1\xe0\xbc\xad\xba\xc3\xb5\xc4\xce\xc4\xb1\xbe\xce\xc4\xb5\xb5"
+                                   "\xa3\xac\xd2\xbb\xd0\xd0\xb6\xd4\xd3\xa6\xd2\xbb\xb8\xf6\xcc\xf5\xc2\xeb";
+// 路径
+inline constexpr char pathLabel[] = "\xc2\xb7\xbe\xb6";
+
+// The open-file dialog's one filter: its description, 文本文件（*.txt）, and
+// its pattern.
+inline constexpr char textFileFilter[] = "\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe\xa3\xa8*.txt\xa3\xa9";
+inline constexpr char textFilePattern[] = "*.txt";
+
+// The batch window's message boxes: 信息： is their title.
+inline constexpr char messageTitle[] = "\xd0\xc5\xcf\xa2\xa3\xba";
+// 请先选择文件
+inline constexpr char chooseFirst[] = "\xc7\xeb\xcf\xc8\xd1\xa1\xd4\xf1\xce\xc4\xbc\xfe";
+// 到头了
+inline constexpr char atTheEnd[] = "\xb5\xbd\xcd\xb7\xc1\xcb";
+// 没有了
+inline constexpr char noMore[] = "\xc3\xbb\xd3\xd0\xc1\xcb";
+
+// Program identity: Quobix7条码生成
+inline constexpr char displayName[] = "Quobix7\xcc\xf5\xc2\xeb\xc9\xfa\xb3\xc9";
+
+}  // namespace texts
+
+// What start-up shows in the fatal error box, and what the batch window says
+// of its hot keys.
+namespace messages {
+
+// 载入启动窗口失败
+inline constexpr char mainWindowFailed[] = "\xd4\xd8\xc8\xeb\xc6\xf4\xb6\xaf\xb4\xb0\xbf\xda\xca\xa7\xb0\xdc";
+
+// Title of the fatal error box: 错误
+inline constexpr char errorTitle[] = "\xb4\xed\xce\xf3";
+
+// 全局热键注册失败，空格键和删除键无法使用
+inline constexpr char hotKeysRefused[] =
+    "\xc8\xab\xbe\xd6\xc8\xc8\xbc\xfc\xd7\xa2\xb2\xe1\xca\xa7\xb0\xdc\xa3\xac\xbf\xd5\xb8\xf1\xbc\xfc"
+    "\xba\xcd\xc9\xbe\xb3\xfd\xbc\xfc\xce\xde\xb7\xa8\xca\xb9\xd3\xc3";
+
+}  // namespace messages
