@@ -33,7 +33,7 @@ finish() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$work"
+  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap finish EXIT
 
@@ -127,6 +127,7 @@ start_logger() {
 focus_logger() {
   local window
   window=$(xdotool search --name "probe logger" | head -1)
+  probe activate "probe logger"
   xdotool windowfocus --sync "$window"
   sleep 0.3
 }
@@ -171,7 +172,7 @@ shot() {
   import -window root -crop "${clientW}x${clientH}+${clientX}+${clientY}" +repage "$work/$name.png"
   # Dark pixels of the canvas's middle row, in client columns.
   convert "$work/$name.png" -crop "${clientW}x1+0+$((cy + h / 2))" +repage -depth 8 txt:- |
-    awk -F'[,: ]+' 'NR > 1 { dark = ($0 ~ /#([0-3][0-9A-F]){3}/); x = $1;
+    awk -F'[,: ]+' 'NR > 1 { dark = ($0 ~ /#[0-3][0-9A-F][0-3][0-9A-F][0-3][0-9A-F]/); x = $1;
         if (dark && !inbar) printf "%d-", x; if (!dark && inbar) printf "%d ", x; inbar = dark }
         END { if (inbar) printf "%d ", x + 1; printf "\n" }' >"$work/$name.columns"
   echo "$w"  >/dev/null
@@ -225,13 +226,22 @@ scenario_navigation() {
   start_display
   start_program
   open_batch_window
+  # The first dialog cancelled: the path box empty, the keys claimed, and
+  # no file confirmed, which Space, Backspace and start say.
+  probe click $batch_class $batch_choose
+  probe cancel 20 >/dev/null || fail "no open-file dialog to cancel"
+  wait_for 50 test -z "$(probe text $batch_class $batch_path)" && pass "cancel empties the path box" ||
+    fail "cancel: path box [$(probe text $batch_class $batch_path)]"
   start_logger
   mark_logger
-  # Before a file: Space and Backspace say so, and draw the empty line.
   press space
   box_says 请先选择文件 0
   press BackSpace
   box_says 请先选择文件 0
+  probe click $batch_class $batch_start
+  box_says 请先选择文件 0
+  expect_eq "nothing shown before a file" "$(label_text)" ""
+  focus_logger
   local path
   path=$(make_file two.txt 'AB\r\nCD\r\n')
   choose_file "$path"
@@ -315,12 +325,14 @@ scenario_refusal() {
   expect_eq "the holder got Space" "$(grep -c 'hotkey 32' "$work/holder.log")" 1
   kill "$holder" 2>/dev/null || true
   wait "$holder" 2>/dev/null || true
-  # Both keys held: the refusal box.
+  # Both keys held by another program (once the window has given its own
+  # back): the refusal box.
+  probe close $batch_class || true
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1"
   "$quobix_wine" "$probe_exe" hold "Z:${work//\//\\}\\both.log" 32 8 >/dev/null 2>&1 &
   pids+=("$!")
   wait_for 200 grep -q ready "$work/both.log"
-  probe close $batch_class || true
-  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1"
+  expect_eq "the other program holds both keys" "$(grep claim "$work/both.log" | tr '\n' ' ')" "claim 32 1 claim 8 1 "
   open_batch_window
   probe click $batch_class $batch_choose
   probe choose "$(make_file one.txt 'AB\r\n')" 20 >/dev/null

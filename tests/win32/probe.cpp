@@ -9,6 +9,8 @@
 //   probe text CLASS INDEX            the caption of child INDEX
 //   probe settext CLASS INDEX TEXT    writes the caption (WM_SETTEXT)
 //   probe click CLASS INDEX           clicks the button (posted, returns at once)
+//   probe activate TITLE              the probe window of that title takes
+//                                     the keyboard
 //   probe close CLASS                 closes the window (WM_CLOSE)
 //   probe rect CLASS INDEX            the child's place on the screen: x y w h
 //   probe box SECONDS                 the message box: title, icon 0/1, text
@@ -152,6 +154,11 @@ LRESULT CALLBACK loggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_HOTKEY:
         logLine("hotkey " + std::to_string(HIWORD(lParam)));
         return 0;
+    case WM_APP:
+        // Asked from outside to take the keyboard, as a click would.
+        ::SetForegroundWindow(window);
+        ::SetFocus(window);
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
@@ -238,6 +245,12 @@ int wmain(int argc, wchar_t* argv[])
         ::PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     }
+    if (command == L"activate") {
+        const HWND window = ::FindWindowW(L"QuobixProbe", arg(2).c_str());
+        if (!window) return 1;
+        ::PostMessageW(window, WM_APP, 0, 0);
+        return 0;
+    }
     if (command == L"controls") {
         const HWND window = waitFor(arg(2), L"", 10);
         if (!window) return 1;
@@ -313,7 +326,7 @@ int wmain(int argc, wchar_t* argv[])
         return 0;
     }
     if (command == L"logger" || command == L"hold") {
-        logFile = _wfopen(arg(2).c_str(), L"w");
+        logFile = _wfopen(arg(2).c_str(), L"wb");
         if (!logFile) return 1;
         std::vector<int> keys;
         for (int i = 3; command == L"hold" && i < argc; ++i) keys.push_back(static_cast<int>(number(i)));
