@@ -25,6 +25,11 @@ stage "1/3 fuzz targets (build-fuzz)"
 stage "2/3 sanitizers (build-asan)"
 ./scripts/sanitize.sh
 
+# The Windows program: cross-built with mingw-w64, the 32-bit one compiled
+# and checked, the 64-bit one tested under Wine (scripts/windows_test.sh).
+stage "Windows builds and their tests under Wine (build-win32-tests, build-win64-tests)"
+./scripts/windows_test.sh
+
 stage "3/3 build and all tests (build)"
 quobix_configure_and_build build
 cd build

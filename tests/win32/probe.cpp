@@ -64,17 +64,27 @@ std::wstring classOf(HWND window)
     return name;
 }
 
+BOOL CALLBACK collectChild(HWND child, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
 std::vector<HWND> childrenOf(HWND window)
 {
     std::vector<HWND> children;
-    ::EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    ::EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
     return children;
+}
+
+BOOL CALLBACK findFileDialog(HWND window, LPARAM result)
+{
+    if (classOf(window) == L"#32770" && ::IsWindowVisible(window) &&
+        ::GetDlgItem(window, 0x47c /* cmb13, the file name */)) {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 HWND waitFor(const std::wstring& className, const std::wstring& title, double seconds)
@@ -117,16 +127,7 @@ HWND fileDialog(double seconds)
     const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
     do {
         HWND found = nullptr;
-        ::EnumWindows(
-            [](HWND window, LPARAM result) -> BOOL {
-                if (classOf(window) == L"#32770" && ::IsWindowVisible(window) &&
-                    ::GetDlgItem(window, 0x47c /* cmb13, the file name */)) {
-                    *reinterpret_cast<HWND*>(result) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
+        ::EnumWindows(findFileDialog, reinterpret_cast<LPARAM>(&found));
         if (found) return found;
         ::Sleep(50);
     } while (static_cast<int>(until - ::GetTickCount()) > 0);
