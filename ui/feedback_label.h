@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A label that also carries the feedback event of the hot key facility: for a
-// hot key press, first is the id of the pressed hot key and second is 0.
+// hot key press, id is the id of the pressed hot key; the second value is
+// always 0.
 class FeedbackLabel : public QLabel {
     Q_OBJECT
 
@@ -11,5 +12,5 @@ public:
     using QLabel::QLabel;
 
 signals:
-    void feedback(int first, int second);
+    void feedback(int id, int zero);
 };

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "scripted_front_end.h"
+#include "tests/support/fatal_error_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,19 @@ const Text atTheEnd(texts::atTheEnd);
 const Text noMore(texts::noMore);
 const Text hotKeysRefused(messages::hotKeysRefused);
 
-class BatchWindowTest : public ::testing::Test {
+// A read outside the lines is a fatal error: here it fails the test alone.
+class BatchWindowTest : public FatalErrorTrap {
 protected:
-    void SetUp() override { initGlobals(); }
-    void TearDown() override { releaseGlobals(); }
+    void SetUp() override
+    {
+        FatalErrorTrap::SetUp();
+        initGlobals();
+    }
+    void TearDown() override
+    {
+        releaseGlobals();
+        FatalErrorTrap::TearDown();
+    }
 
     Files files;
     // Two lines, and the file the navigation table runs on.
@@ -43,6 +53,8 @@ struct NavigationRow {
     std::vector<Call> calls;  // what the event asks of the front end, in order
     int nextLineNumber;
     const char* currentLine;
+
+    friend void PrintTo(const NavigationRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class NavigationTable : public BatchWindowTest, public ::testing::WithParamInterface<NavigationRow> {
@@ -158,6 +170,8 @@ struct LineRow {
     std::string file;
     int spaces;  // presses of Space after start
     Text shown;
+
+    friend void PrintTo(const LineRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class LineTable : public BatchWindowTest, public ::testing::WithParamInterface<LineRow> {};
@@ -285,6 +299,8 @@ struct RefusalRow {
     std::vector<int> heldElsewhere;
     std::vector<Later> later;
     bool box;
+
+    friend void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class RefusalTable : public BatchWindowTest, public ::testing::WithParamInterface<RefusalRow> {};

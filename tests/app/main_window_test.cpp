@@ -16,6 +16,8 @@ struct DrawingRow {
     bool draw;
     CodeSet codeSet;
     Text text;  // what is drawn, and what mainText holds afterwards
+
+    friend void PrintTo(const DrawingRow& row, std::ostream* out) { *out << row.name; }
 };
 
 class MainWindowDecision : public ::testing::TestWithParam<DrawingRow> {
