@@ -18,7 +18,7 @@ mkdir -p dist
 quobix_windows_build() {
   local arch=$1 dir=$2
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" "$@" >/dev/null
   cmake --build "$dir"
 }

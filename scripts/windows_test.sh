@@ -21,7 +21,7 @@ started=$(date +%s)
 configure() {  # ARCH DIR [ARGS...]
   local arch=$1 dir=$2
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" "$@" >/dev/null
   cmake --build "$dir"
 }
@@ -29,9 +29,10 @@ configure() {  # ARCH DIR [ARGS...]
 echo "--- 32-bit build: compiled and linked, headers checked"
 configure i686 build-win32-tests
 program32=build-win32-tests/win32/quobix7-barcode.exe
-i686-w64-mingw32-objdump -f "$program32" | grep -q 'architecture: i386,' ||
+headers=$(i686-w64-mingw32-objdump -f -p "$program32")
+grep -q 'architecture: i386,' <<<"$headers" ||
   { echo "windows_test.sh: $program32 is no i386 program" >&2; exit 1; }
-i686-w64-mingw32-objdump -p "$program32" | grep -qE '^Subsystem[[:space:]]+00000002' ||
+grep -qE '^Subsystem[[:space:]]+00000002' <<<"$headers" ||
   { echo "windows_test.sh: $program32 is no GUI program" >&2; exit 1; }
 echo "$program32: i386, GUI subsystem"
 
