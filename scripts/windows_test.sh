@@ -39,5 +39,7 @@ echo "$program32: i386, GUI subsystem"
 echo "--- 64-bit build: tests under Wine"
 configure x86_64 build-win64-tests -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/win32/wine_run.sh"
 export QUOBIX_WINE_CACHE=$PWD/build-win64-tests/wine
+# The unit tests' wineserver (of this prefix alone) ends with this script.
+trap 'WINEPREFIX=$QUOBIX_WINE_CACHE/prefix wineserver -k 2>/dev/null || true' EXIT
 (cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e && ctest --output-on-failure -L e2e)
 echo "windows_test.sh: the Windows part took $(($(date +%s) - started)) s"
