@@ -1,5 +1,6 @@
 #include "win32/canvas.h"
 
+#include "win32/laid_out_window.h"
 #include "win32/wide.h"
 
 #include <algorithm>
@@ -89,11 +90,8 @@ void Win32Canvas::makeFont()
     if (font_) ::DeleteObject(font_);
     // The default GUI font at this scale, in a face that has the Chinese
     // glyphs of the refusal messages.
-    LOGFONTW face{};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-    if (face.lfHeight == 0) face.lfHeight = -12;
+    LOGFONTW face = defaultGuiFont();
     face.lfHeight *= scale_;
-    face.lfWidth = 0;
     face.lfCharSet = GB2312_CHARSET;
     face.lfQuality = NONANTIALIASED_QUALITY;
     font_ = ::CreateFontIndirectW(&face);

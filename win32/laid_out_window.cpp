@@ -2,7 +2,10 @@
 
 #include "win32/wide.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -16,14 +19,12 @@ HBRUSH whiteBrush() { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 
 COLORREF colorOf(Rgb color) { return RGB(color.red, color.green, color.blue); }
 
-// The default GUI font's face at a character height (0: its own height).
+// The default GUI font's face at a character height (0: its own height),
+// in layout pixels times the scale.
 HFONT makeFont(int characterHeight, bool bold, int scale)
 {
-    LOGFONTW face{};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-    if (characterHeight > 0) face.lfHeight = -characterHeight;
-    if (face.lfHeight == 0) face.lfHeight = -12;
-    face.lfHeight *= scale;
+    LOGFONTW face = defaultGuiFont();
+    face.lfHeight = (characterHeight > 0 ? -characterHeight : face.lfHeight) * scale;
     face.lfWidth = 0;
     face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     // A face with the Chinese glyphs of the captions.
@@ -78,6 +79,34 @@ void placeControls(LaidOutWindow& laidOut)
     }
 }
 
+// A disabled edit box keeps black text on white: the system would draw its
+// text grey whatever colour the window asks for.
+LRESULT CALLBACK editBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_PAINT && !::IsWindowEnabled(edit)) {
+        PAINTSTRUCT paint{};
+        const HDC dc = ::BeginPaint(edit, &paint);
+        RECT area{};
+        ::GetClientRect(edit, &area);
+        ::FillRect(dc, &area, whiteBrush());
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0));
+        const HGDIOBJ oldFont = ::SelectObject(dc, font);
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::SetBkMode(dc, TRANSPARENT);
+        const DWORD margins = static_cast<DWORD>(::SendMessageW(edit, EM_GETMARGINS, 0, 0));
+        area.left += LOWORD(margins);
+        area.right -= HIWORD(margins);
+        const int length = ::GetWindowTextLengthW(edit);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        ::GetWindowTextW(edit, text.data(), length + 1);
+        ::DrawTextW(dc, text.c_str(), length, &area, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+        ::SelectObject(dc, oldFont);
+        ::EndPaint(edit, &paint);
+        return 0;
+    }
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
 SIZE outerSizeOf(const WindowLayout& layout, int scale, DWORD style)
 {
     RECT frame{0, 0, layout.clientWidth * scale, layout.clientHeight * scale};
@@ -101,6 +130,22 @@ COLORREF faceColor()
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const int light = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
     return light >= 192 ? face : RGB(240, 240, 240);
+}
+
+LOGFONTW defaultGuiFont()
+{
+    LOGFONTW face{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+    if (face.lfHeight == 0) face.lfHeight = -11;
+    // The stock font is made for the system's DPI: back to 96 DPI, so the
+    // scale applies once.
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    if (dpi > 0) face.lfHeight = ::MulDiv(face.lfHeight, 96, dpi);
+    if (face.lfHeight == 0) face.lfHeight = -11;
+    face.lfWidth = 0;
+    return face;
 }
 
 int scaleForDpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
@@ -156,7 +201,10 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
         laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.scale);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i]), FALSE);
         if (row.kind == ControlKind::radioButton && row.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
-        if (row.kind == ControlKind::editBox) ::SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        if (row.kind == ControlKind::editBox) {
+            ::SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+            ::SetWindowSubclass(control, editBoxProc, 1, 0);
+        }
     }
     return true;
 }

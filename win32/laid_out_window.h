@@ -31,6 +31,9 @@ struct LaidOutWindow {
 // quiet zone of a barcode must be light).
 COLORREF faceColor();
 
+// The default GUI font of the system as it would be at 96 DPI.
+LOGFONTW defaultGuiFont();
+
 // The whole-number scale for a DPI: 96 is 1, 144 and more 2, and so on.
 int scaleForDpi(int dpi);
 

@@ -4,7 +4,8 @@
 #
 #   e2e.sh BUILD_DIR SCENARIO
 #
-# Scenarios: captions, version, screenshots, navigation, scanner, refusal.
+# Scenarios: captions, version, screenshots, scaled, navigation, scanner,
+# refusal.
 # Every process started here is ended by its pid; the Wine prefix is the
 # tests' own, and only its wineserver is stopped.
 set -euo pipefail
@@ -15,9 +16,11 @@ scenario=${2:?usage: e2e.sh BUILD_DIR SCENARIO}
 program=$build/win32/quobix7-barcode.exe
 probe_exe=$build/tests/win32/quobix_win32_probe.exe
 
-# A prefix apart from the one the unit tests use without a display.
+# A prefix apart from the one the unit tests use without a display; the
+# scaled scenario has one of its own at 192 DPI.
 : "${QUOBIX_WINE_CACHE:=$build/wine}"
 QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e
+[[ $scenario == scaled ]] && QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE-192dpi
 source "$here/wine_env.sh"
 source "$root/tests/support/xvfb.sh"
 
@@ -339,8 +342,33 @@ scenario_refusal() {
   box_says 全局热键注册失败，空格键和删除键无法使用 1
 }
 
+# At 200 % (192 DPI) every layout pixel is 2 x 2 device pixels: the client
+# areas twice the size, and every bar column twice as wide as on Linux at
+# 100 %.
+scenario_scaled() {
+  build_bar_columns
+  start_display
+  if ! grep -q '"LogPixels"=dword:000000c0' "$WINEPREFIX/user.reg"; then
+    "$quobix_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    "$quobix_wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    quobix_wine_stop
+    sleep 1
+  fi
+  start_program
+  expect_eq "main client area at 200 %" "$(probe controls $main_class | awk -F'\t' '$1=="client"{print $2, $3}')" "728 422"
+  local text=QUOBIX7-001
+  probe settext $main_class $main_edit "$text"
+  sleep 0.3
+  shot $main_class $main_canvas main-scaled
+  local decoded
+  decoded=$(zbarimg -q --raw "$work/main-scaled.png" 2>/dev/null | head -1 || true)
+  expect_eq "scaled: zbarimg reads the text" "$decoded" "$text"
+  expect_eq "scaled: bar columns twice those of Linux at 100 %" "$(sed 's/ $//' "$work/main-scaled.columns")" \
+    "$("$bar_columns" "$text" 364 16 328 80 | tr ' ' '\n' | awk -F- 'NF == 2 { printf "%d-%d ", 2 * $1, 2 * $2 }' | sed 's/ $//')"
+}
+
 case $scenario in
-captions | version | screenshots | navigation | scanner | refusal) "scenario_$scenario" ;;
+captions | version | screenshots | navigation | scanner | refusal | scaled) "scenario_$scenario" ;;
 *)
   echo "e2e.sh: no scenario $scenario" >&2
   exit 2
