@@ -52,10 +52,28 @@ void windowClosed()
     if (--openWindows == 0) ::PostQuitMessage(0);
 }
 
+// A window's keyboard focus comes back to the control that had it when the
+// window is activated again, as in a dialog.
+bool keepFocus(HWND window, UINT message, WPARAM wParam, HWND& lastFocus)
+{
+    if (message != WM_ACTIVATE) return false;
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(window, focus)) lastFocus = focus;
+        return false;
+    }
+    if (lastFocus && ::IsWindow(lastFocus) && ::IsWindowEnabled(lastFocus)) {
+        ::SetFocus(lastFocus);
+        return true;
+    }
+    return false;
+}
+
 // --- the main window ----------------------------------------------------------
 
 struct MainView {
     LaidOutWindow laidOut;
+    HWND lastFocus = nullptr;
 };
 
 void openBatchWindowView();
@@ -84,6 +102,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
+    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
     switch (message) {
     case WM_COMMAND: {
         const HWND control = reinterpret_cast<HWND>(lParam);
@@ -117,6 +136,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 struct BatchView {
     LaidOutWindow laidOut;
+    HWND lastFocus = nullptr;
     BatchFrontEnd frontEnd;
     bool closing = false;
 };
@@ -190,8 +210,12 @@ void makeFrontEnd(BatchView& view)
     frontEnd.releaseKey = [](int id) { hotkeys::releaseHotKey(id); };
     frontEnd.redraw = [self](const Text& line) { redrawBatch(*self, line); };
     frontEnd.openFile = [](const Text& path) {
-        // The shell's default action for the file's type: no verb.
-        ::ShellExecuteW(nullptr, nullptr, toWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        // Only an existing file, as on Linux: the hint text or a folder
+        // opens nothing. The shell's default action for its type: no verb.
+        const std::wstring file = toWide(path);
+        const DWORD attributes = ::GetFileAttributesW(file.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        ::ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
     frontEnd.handFocusToMainWindow = [] {
         if (!mainWindow) return;
@@ -210,6 +234,7 @@ LRESULT CALLBACK batchWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
+    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
     switch (message) {
     case WM_COMMAND: {
         if (view->laidOut.controls.empty() || HIWORD(wParam) != BN_CLICKED) break;
@@ -316,10 +341,13 @@ int runProgram()
         fatalError(0, messages::mainWindowFailed);
     }
     mainWindow = view->laidOut.window;
+    // Typing goes to the edit box from the start.
+    view->lastFocus = view->laidOut.control(mainEdit1);
     view.release();  // the window owns it now
     windowOpened();
     ::ShowWindow(mainWindow, SW_SHOWNORMAL);
     ::UpdateWindow(mainWindow);
+    ::SetFocus(::GetDlgItem(mainWindow, 100 + mainEdit1));
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {

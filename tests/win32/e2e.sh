@@ -148,6 +148,11 @@ scenario_captions() {
   start_display
   start_program
   probe controls $main_class >"$work/main.txt"
+  # Typing goes to the edit box from the start.
+  xdotool type --delay 80 AB
+  wait_for 30 test "$(probe text $main_class $main_edit)" = AB && pass "typing reaches the edit box" ||
+    fail "typing: edit box [$(probe text $main_class $main_edit)]"
+  probe settext $main_class $main_edit ""
   diff -u "$here/expected_main_controls.txt" "$work/main.txt" && pass "main window controls" ||
     fail "main window controls differ"
   open_batch_window
@@ -298,11 +303,12 @@ scenario_scanner() {
   no_box "after typed data"
   # A Backspace typed in a burst goes through too; a hand's Space steps.
   mark_logger
-  xdotool type --delay 3 "C"
-  xdotool key --delay 3 BackSpace
+  # (one xdotool call: two would be further apart than a scanner's keys)
+  xdotool key --delay 3 c BackSpace
   sleep 0.8
   expect_eq "typed Backspace reaches the focused program" \
-    "$(logger_since | grep -oE 'char [0-9]+' | tr '\n' ' ' | sed 's/ $//')" "char 67 char 8"
+    "$(logger_since | grep -oE 'char [0-9]+' | tr '\n' ' ' | sed 's/ $//')" "char 99 char 8"
+  no_box "after a typed Backspace"
   press space
   expect_eq "a hand's Space after the burst steps" "$(label_text)" CD
 }
