@@ -153,6 +153,15 @@ scenario_captions() {
   wait_for 30 test "$(probe text $main_class $main_edit)" = AB && pass "typing reaches the edit box" ||
     fail "typing: edit box [$(probe text $main_class $main_edit)]"
   probe settext $main_class $main_edit ""
+  # Tab order: the creation order of the visible tab stops, edit box,
+  # code128, 批量条码 (the hidden radio button and the canvas are skipped).
+  local order="" i
+  for i in 1 2 3; do
+    xdotool key Tab
+    sleep 0.2
+    order+="$(probe focus $main_class) "
+  done
+  expect_eq "Tab order of the main window" "$order" "4 2 3 "
   diff -u "$here/expected_main_controls.txt" "$work/main.txt" && pass "main window controls" ||
     fail "main window controls differ"
   open_batch_window

@@ -9,6 +9,7 @@
 //   probe text CLASS INDEX            the caption of child INDEX
 //   probe settext CLASS INDEX TEXT    writes the caption (WM_SETTEXT)
 //   probe click CLASS INDEX           clicks the button (posted, returns at once)
+//   probe focus CLASS                 the index of the child with the focus
 //   probe activate TITLE              the probe window of that title takes
 //                                     the keyboard
 //   probe close CLASS                 closes the window (WM_CLOSE)
@@ -244,6 +245,21 @@ int wmain(int argc, wchar_t* argv[])
         const HWND window = waitFor(arg(2), L"", 5);
         if (!window) return 1;
         ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == L"focus") {
+        // The child of the window of that class that has the keyboard
+        // focus, by its index, or -1.
+        const HWND window = waitFor(arg(2), L"", 5);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!window || !::GetGUIThreadInfo(0, &info)) return 1;
+        const std::vector<HWND> children = childrenOf(window);
+        int index = -1;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i] == info.hwndFocus) index = static_cast<int>(i);
+        }
+        std::printf("%d\n", index);
         return 0;
     }
     if (command == L"activate") {
