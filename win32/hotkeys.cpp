@@ -178,6 +178,17 @@ void releaseHotKey(int id)
     if (none) stopHook();
 }
 
+void releaseAll()
+{
+    std::vector<int> ids;
+    {
+        std::lock_guard lock(claimsMutex);
+        for (const Claim& claim : claims) ids.push_back(claim.id);
+    }
+    for (int id : ids) releaseHotKey(id);
+    stopHook();
+}
+
 HWND targetLabel() { return target; }
 
 bool hookRunning() { return running.load(); }

@@ -355,5 +355,8 @@ int runProgram()
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    // No thread may outlive the loop: a running one would end the process
+    // with an error at exit.
+    hotkeys::releaseAll();
     return static_cast<int>(message.wParam);
 }

@@ -168,6 +168,15 @@ scenario_captions() {
   probe controls $batch_class >"$work/batch.txt"
   diff -u "$here/expected_batch_controls.txt" "$work/batch.txt" && pass "batch window controls" ||
     fail "batch window controls differ"
+  # The main window closed first: the program goes on with the batch
+  # window, and ends with exit code 0 when that closes too.
+  probe close $main_class
+  sleep 1
+  kill -0 "$program_pid" 2>/dev/null && pass "running with the batch window alone" || fail "ended with the main window"
+  probe close $batch_class
+  local status=0
+  wait "$program_pid" || status=$?
+  expect_eq "exit code when the last window closes" "$status" 0
 }
 
 scenario_version() {
