@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include "base/allocate.h"
 #include "base/fatal_error.h"
 #include "base/messages.h"
 
@@ -15,40 +16,9 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#error "readFile needs a backend for this platform"
-#endif
-
 namespace {
 
 bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
-
-// Runs an allocation; exhausted memory becomes the program's fatal error.
-template <typename Allocate>
-void allocateOrDie(std::size_t bytes, Allocate allocate)
-{
-    try {
-        allocate();
-    } catch (const std::bad_alloc&) {
-        outOfMemory(bytes);
-    } catch (const std::length_error&) {
-        outOfMemory(bytes);
-    }
-}
-
-// Fresh bytes, left as they are: no pass of zeros over them first.
-std::shared_ptr<char[]> newBuffer(std::size_t size)
-{
-    std::shared_ptr<char[]> buffer;
-    allocateOrDie(size, [&] { buffer = std::make_shared_for_overwrite<char[]>(size); });
-    return buffer;
-}
 
 void printBytes(std::string_view bytes, std::ostream& out)
 {
@@ -238,84 +208,6 @@ Text toHalfWidth(std::string_view text)
         i += 2;
     }
     return folded;
-}
-
-namespace {
-
-// A read asks for this much at a time, straight into the buffer that the
-// Bytes keep; each piece is searched for a zero byte while it is still in
-// the cache.
-constexpr std::size_t readPiece = 256 * 1024;
-
-// Maps the fresh pages of a large buffer in one call instead of one fault
-// each as the read first writes them. A page costs more the first time the
-// kernel writes it and then again the first time the program reads it; on a
-// virtual machine, where faults are dear, a read straight into fresh pages
-// and one pass over them came to 1.5 times a plain read, and 1.07 times
-// with the pages mapped beforehand. Where the system cannot, the pages
-// fault in as the read goes, as before.
-void mapPagesAhead(char* buffer, std::size_t size)
-{
-#if defined(MADV_POPULATE_WRITE)
-    if (size < readPiece) return;
-    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(buffer) + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(pageSize - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
-}
-
-}  // namespace
-
-Bytes readFile(const Text& path)
-{
-    if (path.empty()) return {};
-    std::string nativePath;
-    // The file system speaks UTF-8 here; texts are GBK.
-    if (!gbkToUtf8(path, nativePath)) return {};
-
-    // O_NONBLOCK: opening a FIFO must not wait for a writer. Only regular
-    // files are read; the check is made on the opened file, not the name.
-    const int file = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0) return {};
-    Bytes bytes;
-    struct stat status {};
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        status.st_size <= std::numeric_limits<std::int32_t>::max()) {
-        const std::size_t size = static_cast<std::size_t>(status.st_size);
-        // Not filled with zeros first: that would be one more pass over
-        // every fresh page, about half as much again as the read itself.
-        std::shared_ptr<char[]> buffer = newBuffer(size);
-        mapPagesAhead(buffer.get(), size);
-        std::size_t got = 0;
-        std::size_t beforeZero = size;  // until a zero byte turns up
-        bool failed = false;
-        while (got < size) {
-            char* piece = buffer.get() + got;
-            const ssize_t n = ::read(file, piece, std::min(readPiece, size - got));
-            if (n < 0) {
-                failed = true;
-                break;
-            }
-            if (n == 0) break;  // the file shrank: keep what arrived
-            if (beforeZero == size) {
-                if (const void* zero = std::memchr(piece, '\0', static_cast<std::size_t>(n))) {
-                    beforeZero = static_cast<std::size_t>(static_cast<const char*>(zero) - buffer.get());
-                }
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        if (!failed && got > 0) {
-            bytes.bytes_ = std::move(buffer);
-            bytes.size_ = got;
-            bytes.beforeZero_ = std::min(beforeZero, got);
-        }
-    }
-    ::close(file);
-    return bytes;
 }
 
 SharedText bytesToText(Bytes bytes)
@@ -543,20 +435,4 @@ TextList splitText(const SharedText& text, std::string_view separator)
     TextList list = TextList::notePieces(text, separator);
     list.bytes_ = text.bytes_;  // shared: capacity_ stays 0, so an append copies first
     return list;
-}
-
-bool gbkToUtf8(std::string_view gbk, std::string& utf8)
-{
-    iconv_t converter = iconv_open("UTF-8", "GB18030");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-    utf8.assign(gbk.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(gbk.data());
-    std::size_t inLeft = gbk.size();
-    char* out = utf8.data();
-    std::size_t outLeft = utf8.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
-    utf8.resize(utf8.size() - outLeft);
-    return true;
 }

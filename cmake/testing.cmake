@@ -1,4 +1,12 @@
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest for the target system comes packaged: build Debian's
+  # sources with the cross compiler (targets GTest::gtest, GTest::gmock...).
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 # quobix_add_gtest(name SOURCES a.cpp b.cpp [LIBRARIES ...])
 # A GoogleTest executable over the core, registered with ctest.

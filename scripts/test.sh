@@ -23,15 +23,20 @@ quobix_install_dependencies
 
 stage() { echo; echo "=== test.sh: $* ==="; }
 
-stage "1/4 fuzz targets (build-fuzz)"
+stage "1/5 fuzz targets (build-fuzz)"
 ./scripts/fuzz.sh
 
-stage "2/4 sanitizers (build-asan)"
+stage "2/5 sanitizers (build-asan)"
 ./scripts/sanitize.sh
 
-stage "3/4 build and all tests (build)"
+# The Windows program: cross-built with mingw-w64, the 32-bit one compiled
+# and checked, the 64-bit one tested under Wine (scripts/windows_test.sh).
+stage "3/5 Windows builds and their tests under Wine (build-win32-tests, build-win64-tests)"
+./scripts/windows_test.sh
+
+stage "4/5 build and all tests (build)"
 quobix_configure_and_build build
 (cd build && ctest --output-on-failure -j2)
 
-stage "4/4 Debian 13 (scripts/debian13.sh)"
+stage "5/5 Debian 13 (scripts/debian13.sh)"
 ./scripts/debian13.sh

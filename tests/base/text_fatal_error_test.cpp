@@ -52,6 +52,14 @@ TEST_F(TextListAccess, PositionOutsideTheListIsAFatalError)
     EXPECT_EQ(three.at(3), "C");
 }
 
+// Exit code -1 as the parent sees it: whole on Windows, its low byte on
+// POSIX systems.
+#ifdef _WIN32
+constexpr int exitCodeMinusOne = -1;
+#else
+constexpr int exitCodeMinusOne = 255;
+#endif
+
 // Until the program installs its message box, the report goes to standard
 // error and the process ends with exit code -1.
 TEST(FatalErrorDeathTest, DefaultReportOnStandardErrorAndExitMinusOne)
@@ -61,13 +69,13 @@ TEST(FatalErrorDeathTest, DefaultReportOnStandardErrorAndExitMinusOne)
             setFatalErrorHandler(nullptr);
             TextList().at(1);
         },
-        ::testing::ExitedWithCode(255), ::testing::HasSubstr(fatalErrorText(1, messages::indexPastEnd)));
+        ::testing::ExitedWithCode(exitCodeMinusOne), ::testing::HasSubstr(fatalErrorText(1, messages::indexPastEnd)));
     EXPECT_EXIT(
         {
             setFatalErrorHandler(nullptr);
             TextList().at(0);
         },
-        ::testing::ExitedWithCode(255), ::testing::HasSubstr(fatalErrorText(4, messages::indexBelowOne)));
+        ::testing::ExitedWithCode(exitCodeMinusOne), ::testing::HasSubstr(fatalErrorText(4, messages::indexBelowOne)));
 }
 
 void returningHandler(int, const std::string&) {}
@@ -79,7 +87,7 @@ TEST(FatalErrorDeathTest, AHandlerThatReturnsStillEndsTheProcess)
             setFatalErrorHandler(returningHandler);
             fatalError(1, "x");
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(exitCodeMinusOne), "");
 }
 
 // The GBK bytes of a fixed message, read back as UTF-8.

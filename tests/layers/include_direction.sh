@@ -8,17 +8,28 @@
 set -euo pipefail
 root=${1:?usage: include_direction.sh SOURCE_DIR}
 layers=(base symbology render app hotkeys ui)
+# Layers that stand apart (hotkeys: nothing of the barcode) include from no
+# other layer.
 apart=(hotkeys)
+# The front ends stand side by side on the top layer; neither includes the
+# other, and no layer below includes them.
+front_ends=(ui win32)
 
 failed=0
-for ((rank = 0; rank < ${#layers[@]}; ++rank)); do
-  folder=${layers[rank]}
+for ((rank = 0; rank < ${#layers[@]} + ${#front_ends[@]} - 1; ++rank)); do
+  if ((rank < ${#layers[@]} - 1)); then
+    folder=${layers[rank]}
+    above=("${layers[@]:rank+1}" "${front_ends[@]:1}")
+  else
+    folder=${front_ends[rank - ${#layers[@]} + 1]}
+    above=()
+    for other in "${front_ends[@]}"; do [[ $other == "$folder" ]] || above+=("$other"); done
+  fi
   if [[ ! -d $root/$folder ]]; then
     echo "include_direction: no folder $folder/ under $root" >&2
     failed=1
     continue
   fi
-  above=("${layers[@]:rank+1}")
   ((${#above[@]})) || continue
   pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($(IFS='|'; echo "${above[*]}"))/"
   # -r over the folder; every hit is a file, line and the include itself.
@@ -40,7 +51,7 @@ done
 
 if ((failed)); then
   echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it;" \
-    "${apart[*]} from itself only" >&2
+    "${apart[*]} from itself only; the front ends ${front_ends[*]} not each other" >&2
   exit 1
 fi
-echo "include_direction: ${layers[*]} include only downwards"
+echo "include_direction: ${layers[*]} include only downwards, and ${front_ends[*]} not each other"

@@ -1,0 +1,405 @@
+#!/usr/bin/env bash
+# The Windows program (64-bit) end to end under Wine, on an Xvfb of its own,
+# driven from another Wine process (probe.exe) and with xdotool's keys.
+#
+#   e2e.sh BUILD_DIR SCENARIO
+#
+# Scenarios: captions, version, screenshots, scaled, navigation, scanner,
+# refusal.
+# Every process started here is ended by its pid; the Wine prefix is the
+# tests' own, and only its wineserver is stopped.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:?usage: e2e.sh BUILD_DIR SCENARIO}" && pwd)
+scenario=${2:?usage: e2e.sh BUILD_DIR SCENARIO}
+program=$build/win32/quobix7-barcode.exe
+probe_exe=$build/tests/win32/quobix_win32_probe.exe
+
+# A prefix apart from the one the unit tests use without a display; the
+# scaled scenario has one of its own at 192 DPI.
+: "${QUOBIX_WINE_CACHE:=$build/wine}"
+QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e
+[[ $scenario == scaled ]] && QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE-192dpi
+source "$here/wine_env.sh"
+source "$root/tests/support/xvfb.sh"
+
+work=$(mktemp -d -t quobix-win32-e2e.XXXXXX)
+pids=()
+xvfb_pid=""
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  quobix_wine_stop
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap finish EXIT
+
+failures=0
+pass() { echo "ok: $*"; }
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+expect_eq() {  # NAME ACTUAL EXPECTED
+  if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: got [$2], expected [$3]"; fi
+}
+
+probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# wait_for TENTHS COMMAND...: until the command succeeds.
+wait_for() {
+  local tries=$1
+  shift
+  for ((; tries > 0; --tries)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  start_xvfb "$work/xvfb.log" 1024x768x24
+  quobix_wine_prefix
+}
+
+start_program() {
+  "$quobix_wine" "$program" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  probe wait Quobix7MainWindow 60 >/dev/null || { fail "the main window did not show"; exit 1; }
+}
+
+# Main window rows in creation order, then batch window rows.
+main_class=Quobix7MainWindow
+batch_class=Quobix7BatchWindow
+main_edit=3
+main_button=2
+batch_start=1
+batch_open=2
+batch_choose=3
+batch_path=4
+batch_line=6
+batch_canvas=7
+main_canvas=5
+
+open_batch_window() {
+  probe click $main_class $main_button
+  probe wait $batch_class 20 >/dev/null || { fail "the batch window did not show"; exit 1; }
+}
+
+# A text file in the Windows path form, CR LF given by the caller.
+make_file() {  # NAME BYTES
+  printf '%b' "$2" >"$work/$1"
+  echo "Z:${work//\//\\}\\$1"
+}
+
+choose_file() {  # WINDOWS_PATH
+  probe click $batch_class $batch_choose
+  probe choose "$1" 20 >"$work/dialog.txt" || { fail "no open-file dialog"; return 1; }
+  wait_for 50 test "$(probe text $batch_class $batch_path)" = "$1"
+}
+
+label_text() { probe text $batch_class $batch_line; }
+
+# box_says TEXT ICON: a message box shows TEXT (icon 1: the error icon);
+# OK is pressed.
+box_says() {
+  local seen
+  seen=$(probe box 10 || true)
+  expect_eq "message box $1" "$seen" "$(printf '%s\t%s\t%s' '信息：' "$2" "$1")"
+  probe ok >/dev/null || true
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' box 0 >/dev/null 2>&1" || fail "the box did not close"
+}
+
+no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
+
+start_logger() {
+  rm -f "$work/logger.log"
+  "$quobix_wine" "$probe_exe" logger "Z:${work//\//\\}\\logger.log" >/dev/null 2>&1 &
+  pids+=("$!")
+  wait_for 200 grep -q ready "$work/logger.log" || { fail "the logger did not start"; exit 1; }
+  focus_logger
+}
+
+focus_logger() {
+  local window
+  window=$(xdotool search --name "probe logger" | head -1)
+  probe activate "probe logger"
+  xdotool windowfocus --sync "$window"
+  sleep 0.3
+}
+
+# The keys the logger has received since the mark, as "down 65 char 65 ...".
+mark_logger() { logger_mark=$(wc -l <"$work/logger.log"); }
+logger_since() { tail -n +"$((logger_mark + 1))" "$work/logger.log" | tr '\n' ' ' | sed 's/ $//'; }
+
+press() {  # KEY: one press at a hand's pace
+  xdotool key "$1"
+  sleep 0.4
+}
+
+scenario_captions() {
+  start_display
+  start_program
+  probe controls $main_class >"$work/main.txt"
+  # Typing goes to the edit box from the start.
+  xdotool type --delay 80 AB
+  wait_for 30 test "$(probe text $main_class $main_edit)" = AB && pass "typing reaches the edit box" ||
+    fail "typing: edit box [$(probe text $main_class $main_edit)]"
+  probe settext $main_class $main_edit ""
+  # Tab order: the creation order of the visible tab stops, edit box,
+  # code128, 批量条码 (the hidden radio button and the canvas are skipped).
+  local order="" i
+  for i in 1 2 3; do
+    xdotool key Tab
+    sleep 0.2
+    order+="$(probe focus $main_class) "
+  done
+  expect_eq "Tab order of the main window" "$order" "4 2 3 "
+  diff -u "$here/expected_main_controls.txt" "$work/main.txt" && pass "main window controls" ||
+    fail "main window controls differ"
+  open_batch_window
+  probe controls $batch_class >"$work/batch.txt"
+  diff -u "$here/expected_batch_controls.txt" "$work/batch.txt" && pass "batch window controls" ||
+    fail "batch window controls differ"
+  # The main window closed first: the program goes on with the batch
+  # window, and ends with exit code 0 when that closes too.
+  probe close $main_class
+  sleep 1
+  kill -0 "$program_pid" 2>/dev/null && pass "running with the batch window alone" || fail "ended with the main window"
+  probe close $batch_class
+  local status=0
+  wait "$program_pid" || status=$?
+  expect_eq "exit code when the last window closes" "$status" 0
+}
+
+scenario_version() {
+  quobix_wine_prefix
+  probe version "Z:${program//\//\\}" >"$work/version.txt"
+  diff -u "$here/expected_version.txt" "$work/version.txt" && pass "version resource" || fail "version resource differs"
+}
+
+# shot CLASS CANVAS_INDEX NAME: the client area of the window, cropped from
+# the screen, and the canvas's middle row as runs of dark pixels in client
+# columns.
+shot() {
+  local class=$1 canvas=$2 name=$3 x y w h cx cy
+  read -r x y w h < <(probe rect "$class" "$canvas")
+  read -r cx cy < <(awk -v c="$canvas" -F'\t' '$1=="control"{i++; if (i-1==c) print $3, $4}' <(probe controls "$class"))
+  local clientX=$((x - cx)) clientY=$((y - cy))
+  local clientW clientH
+  read -r clientW clientH < <(probe controls "$class" | awk -F'\t' '$1=="client"{print $2, $3}')
+  import -window root -crop "${clientW}x${clientH}+${clientX}+${clientY}" +repage "$work/$name.png"
+  # Dark pixels of the canvas's middle row, in client columns.
+  convert "$work/$name.png" -crop "${clientW}x1+0+$((cy + h / 2))" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' 'NR > 1 { dark = ($0 ~ /#[0-3][0-9A-F][0-3][0-9A-F][0-3][0-9A-F]/); x = $1;
+        if (dark && !inbar) printf "%d-", x; if (!dark && inbar) printf "%d ", x; inbar = dark }
+        END { if (inbar) printf "%d ", x + 1; printf "\n" }' >"$work/$name.columns"
+  echo "$w"  >/dev/null
+}
+
+check_shot() {  # NAME TEXT CLIENT_WIDTH CANVAS_X CANVAS_W CANVAS_H
+  local name=$1 text=$2
+  local decoded
+  decoded=$(zbarimg -q --raw "$work/$name.png" 2>/dev/null | head -1 || true)
+  expect_eq "$name: zbarimg reads the text" "$decoded" "$text"
+  decoded=$(ZXingReader -fast "$work/$name.png" 2>/dev/null | sed -n 's/^Text: *"\(.*\)"$/\1/p' | head -1 || true)
+  [[ -n $decoded ]] || decoded=$(ZXingReader "$work/$name.png" 2>/dev/null | sed -n 's/^Text: *//p' | tr -d '"' | head -1 || true)
+  expect_eq "$name: ZXingReader reads the text" "$decoded" "$text"
+  expect_eq "$name: bar columns as on Linux" "$(sed 's/ $//' "$work/$name.columns")" \
+    "$("$bar_columns" "$text" "$3" "$4" "$5" "$6" | sed 's/ $//')"
+}
+
+build_bar_columns() {
+  bar_columns=$work/bar_columns
+  g++ -std=c++20 -O1 -I"$root" "$here/bar_columns.cpp" "$root/base/text.cpp" "$root/base/fatal_error.cpp" \
+    "$root/base/file_posix.cpp" "$root/symbology/symbol_table.cpp" "$root/symbology/encoder.cpp" -o "$bar_columns"
+}
+
+scenario_screenshots() {
+  build_bar_columns
+  start_display
+  start_program
+  local text
+  for text in QUOBIX7-001 ABCDEFGHIJKLMNOPQRSTUVWXYZ; do
+    probe settext $main_class $main_edit "$text"
+    sleep 0.3
+    shot $main_class $main_canvas "main-${#text}"
+    check_shot "main-${#text}" "$text" 364 16 328 80
+  done
+  open_batch_window
+  local longest=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456
+  choose_file "$(make_file lines.txt "AB\r\n$longest\r\n")"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = AB
+  shot $batch_class $batch_canvas batch-2
+  check_shot batch-2 AB 432 16 408 112
+  # The second line by the start button of a fresh load of the same file.
+  choose_file "$(make_file second.txt "$longest\r\n")"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = "$longest"
+  shot $batch_class $batch_canvas batch-33
+  check_shot batch-33 "$longest" 432 16 408 112
+}
+
+scenario_navigation() {
+  start_display
+  start_program
+  open_batch_window
+  # The first dialog cancelled: the path box empty, the keys claimed, and
+  # no file confirmed, which Space, Backspace and start say.
+  probe click $batch_class $batch_choose
+  probe cancel 20 >/dev/null || fail "no open-file dialog to cancel"
+  wait_for 50 test -z "$(probe text $batch_class $batch_path)" && pass "cancel empties the path box" ||
+    fail "cancel: path box [$(probe text $batch_class $batch_path)]"
+  start_logger
+  mark_logger
+  press space
+  box_says 请先选择文件 0
+  press BackSpace
+  box_says 请先选择文件 0
+  probe click $batch_class $batch_start
+  box_says 请先选择文件 0
+  expect_eq "nothing shown before a file" "$(label_text)" ""
+  focus_logger
+  local path
+  path=$(make_file two.txt 'AB\r\nCD\r\n')
+  choose_file "$path"
+  grep -q $'^filter\t文本文件（\*\.txt）$' "$work/dialog.txt" && pass "dialog filter" ||
+    fail "dialog filter: $(cat "$work/dialog.txt")"
+  expect_eq "start enabled after the load" "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" 1
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = AB && pass "start shows line 1" || fail "start: [$(label_text)]"
+  expect_eq "start disabled after its click" "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" 0
+  focus_logger
+  press BackSpace
+  box_says 没有了 1
+  expect_eq "Backspace at line 1 keeps AB" "$(label_text)" AB
+  press space
+  expect_eq "Space shows CD" "$(label_text)" CD
+  press space
+  box_says 没有了 1
+  expect_eq "Space at the end keeps CD" "$(label_text)" CD
+  press BackSpace
+  expect_eq "Backspace shows AB" "$(label_text)" AB
+  expect_eq "the focused program received no Space or Backspace" "$(logger_since | grep -oE '(down|char) (32|8)\b' || true)" ""
+  # An empty file: start says 到头了.
+  choose_file "$(make_file empty.txt '')"
+  probe click $batch_class $batch_start
+  box_says 到头了 0
+  # Closing the window gives the keys back.
+  focus_logger
+  mark_logger
+  probe close $batch_class || true
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1"
+  focus_logger
+  press space
+  expect_eq "after closing, Space reaches the focused program" "$(logger_since)" "down 32 char 32"
+}
+
+scenario_scanner() {
+  start_display
+  start_program
+  open_batch_window
+  choose_file "$(make_file two.txt 'AB\r\nCD\r\n')"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = AB
+  start_logger
+  mark_logger
+  # A scanner types a key every few milliseconds, spaces included.
+  xdotool type --delay 3 "A B"
+  sleep 0.8
+  expect_eq "typed A B reaches the focused program whole" \
+    "$(logger_since | grep -oE 'char [0-9]+' | tr '\n' ' ' | sed 's/ $//')" "char 65 char 32 char 66"
+  expect_eq "typed A B steps nothing" "$(label_text)" AB
+  no_box "after typed data"
+  # A Backspace typed in a burst goes through too; a hand's Space steps.
+  mark_logger
+  # (one xdotool call: two would be further apart than a scanner's keys)
+  xdotool key --delay 3 c BackSpace
+  sleep 0.8
+  expect_eq "typed Backspace reaches the focused program" \
+    "$(logger_since | grep -oE 'char [0-9]+' | tr '\n' ' ' | sed 's/ $//')" "char 99 char 8"
+  no_box "after a typed Backspace"
+  press space
+  expect_eq "a hand's Space after the burst steps" "$(label_text)" CD
+}
+
+scenario_refusal() {
+  start_display
+  start_program
+  open_batch_window
+  # Another program holds Space: the program's claim is refused, Space
+  # goes to that program, Backspace still steps.
+  "$quobix_wine" "$probe_exe" hold "Z:${work//\//\\}\\holder.log" 32 >/dev/null 2>&1 &
+  local holder=$!
+  pids+=("$holder")
+  wait_for 200 grep -q ready "$work/holder.log"
+  expect_eq "the other program holds Space" "$(grep claim "$work/holder.log")" "claim 32 1"
+  choose_file "$(make_file two.txt 'AB\r\nCD\r\nEF\r\n')"
+  no_box "when only Space is refused"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = AB
+  start_logger
+  press space
+  expect_eq "refused Space steps nothing" "$(label_text)" AB
+  expect_eq "the holder got Space" "$(grep -c 'hotkey 32' "$work/holder.log")" 1
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  # Both keys held by another program (once the window has given its own
+  # back): the refusal box.
+  probe close $batch_class || true
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1"
+  "$quobix_wine" "$probe_exe" hold "Z:${work//\//\\}\\both.log" 32 8 >/dev/null 2>&1 &
+  pids+=("$!")
+  wait_for 200 grep -q ready "$work/both.log"
+  expect_eq "the other program holds both keys" "$(grep claim "$work/both.log" | tr '\n' ' ')" "claim 32 1 claim 8 1 "
+  open_batch_window
+  probe click $batch_class $batch_choose
+  probe choose "$(make_file one.txt 'AB\r\n')" 20 >/dev/null
+  box_says 全局热键注册失败，空格键和删除键无法使用 1
+}
+
+# At 200 % (192 DPI) every layout pixel is 2 x 2 device pixels: the client
+# areas twice the size, and every bar column twice as wide as on Linux at
+# 100 %.
+scenario_scaled() {
+  build_bar_columns
+  start_display
+  if ! grep -q '"LogPixels"=dword:000000c0' "$WINEPREFIX/user.reg"; then
+    "$quobix_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    "$quobix_wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+    quobix_wine_stop
+    sleep 1
+  fi
+  start_program
+  expect_eq "main client area at 200 %" "$(probe controls $main_class | awk -F'\t' '$1=="client"{print $2, $3}')" "728 422"
+  local text=QUOBIX7-001
+  probe settext $main_class $main_edit "$text"
+  sleep 0.3
+  shot $main_class $main_canvas main-scaled
+  local decoded
+  decoded=$(zbarimg -q --raw "$work/main-scaled.png" 2>/dev/null | head -1 || true)
+  expect_eq "scaled: zbarimg reads the text" "$decoded" "$text"
+  expect_eq "scaled: bar columns twice those of Linux at 100 %" "$(sed 's/ $//' "$work/main-scaled.columns")" \
+    "$("$bar_columns" "$text" 364 16 328 80 | tr ' ' '\n' | awk -F- 'NF == 2 { printf "%d-%d ", 2 * $1, 2 * $2 }' | sed 's/ $//')"
+}
+
+case $scenario in
+captions | version | screenshots | navigation | scanner | refusal | scaled) "scenario_$scenario" ;;
+*)
+  echo "e2e.sh: no scenario $scenario" >&2
+  exit 2
+  ;;
+esac
+if ((failures)); then
+  echo "e2e.sh $scenario: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "e2e.sh $scenario: all checks passed"

@@ -1,0 +1,354 @@
+// The tests' own Wine program, "another program" beside the one under test.
+// It reads the windows of the program from outside, clicks its buttons,
+// answers its dialogs, and plays the program that has the keyboard focus or
+// that holds keys of its own. Texts in and out are UTF-8.
+//
+//   probe wait CLASS SECONDS          the window of that class is shown
+//   probe controls CLASS              title, client size, then every child:
+//                                     class x y w h visible enabled text
+//   probe text CLASS INDEX            the caption of child INDEX
+//   probe settext CLASS INDEX TEXT    writes the caption (WM_SETTEXT)
+//   probe click CLASS INDEX           clicks the button (posted, returns at once)
+//   probe focus CLASS                 the index of the child with the focus
+//   probe activate TITLE              the probe window of that title takes
+//                                     the keyboard
+//   probe close CLASS                 closes the window (WM_CLOSE)
+//   probe rect CLASS INDEX            the child's place on the screen: x y w h
+//   probe box SECONDS                 the message box: title, icon 0/1, text
+//   probe ok                          presses OK in the message box
+//   probe choose PATH SECONDS         answers the open-file dialog with PATH,
+//                                     printing its filter first
+//   probe cancel SECONDS              cancels the open-file dialog
+//   probe logger LOG                  a focused window writing each key it
+//                                     receives to LOG: "down VK", "char CODE"
+//   probe hold LOG VK...              claims the keys with RegisterHotKey,
+//                                     writes "claim VK 0|1" and "hotkey VK"
+//   probe version EXE                 the version resource of EXE
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& wide)
+{
+    if (wide.empty()) return {};
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length, nullptr,
+                          nullptr);
+    return out;
+}
+
+std::wstring textOf(HWND window)
+{
+    // WM_GETTEXT, which crosses processes for the standard controls.
+    const LRESULT length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT got = ::SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                       reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[128] = {};
+    ::GetClassNameW(window, name, 128);
+    return name;
+}
+
+BOOL CALLBACK collectChild(HWND child, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND window)
+{
+    std::vector<HWND> children;
+    ::EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+BOOL CALLBACK findFileDialog(HWND window, LPARAM result)
+{
+    if (classOf(window) == L"#32770" && ::IsWindowVisible(window) &&
+        ::GetDlgItem(window, 0x47c /* cmb13, the file name */)) {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND waitFor(const std::wstring& className, const std::wstring& title, double seconds)
+{
+    const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    do {
+        const HWND window = ::FindWindowW(className.c_str(), title.empty() ? nullptr : title.c_str());
+        if (window && ::IsWindowVisible(window)) return window;
+        ::Sleep(50);
+    } while (static_cast<int>(until - ::GetTickCount()) > 0);
+    return nullptr;
+}
+
+HWND childAt(const std::wstring& className, int index)
+{
+    const HWND window = waitFor(className, L"", 10);
+    if (!window) return nullptr;
+    const std::vector<HWND> children = childrenOf(window);
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[static_cast<std::size_t>(index)];
+}
+
+// The message box of the program: a dialog titled 信息： (or 错误).
+HWND messageBox(double seconds)
+{
+    const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    do {
+        for (const wchar_t* title : {L"\u4fe1\u606f\uff1a", L"\u9519\u8bef"}) {
+            const HWND box = ::FindWindowW(L"#32770", title);
+            if (box && ::IsWindowVisible(box)) return box;
+        }
+        ::Sleep(50);
+    } while (static_cast<int>(until - ::GetTickCount()) > 0);
+    return nullptr;
+}
+
+// The open-file dialog: a dialog that is no message box.
+HWND fileDialog(double seconds)
+{
+    const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    do {
+        HWND found = nullptr;
+        ::EnumWindows(findFileDialog, reinterpret_cast<LPARAM>(&found));
+        if (found) return found;
+        ::Sleep(50);
+    } while (static_cast<int>(until - ::GetTickCount()) > 0);
+    return nullptr;
+}
+
+FILE* logFile = nullptr;
+
+void logLine(const std::string& line)
+{
+    std::fprintf(logFile, "%s\n", line.c_str());
+    std::fflush(logFile);
+}
+
+LRESULT CALLBACK loggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        logLine("down " + std::to_string(wParam));
+        break;
+    case WM_CHAR:
+        logLine("char " + std::to_string(wParam));
+        return 0;
+    case WM_HOTKEY:
+        logLine("hotkey " + std::to_string(HIWORD(lParam)));
+        return 0;
+    case WM_APP:
+        // Asked from outside to take the keyboard, as a click would.
+        ::SetForegroundWindow(window);
+        ::SetFocus(window);
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+int runWindow(const wchar_t* title, const std::vector<int>& keys)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = loggerProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QuobixProbe";
+    windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    ::RegisterClassW(&windowClass);
+    const HWND window = ::CreateWindowW(L"QuobixProbe", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240, 120,
+                                        nullptr, nullptr, windowClass.hInstance, nullptr);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const BOOL claimed = ::RegisterHotKey(window, static_cast<int>(i + 1), 0, static_cast<UINT>(keys[i]));
+        logLine("claim " + std::to_string(keys[i]) + " " + (claimed ? "1" : "0"));
+    }
+    ::SetForegroundWindow(window);
+    ::SetFocus(window);
+    logLine("ready");
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+int printVersion(const std::wstring& file)
+{
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &handle);
+    if (size == 0) return 1;
+    std::vector<char> data(size);
+    if (!::GetFileVersionInfoW(file.c_str(), 0, size, data.data())) return 1;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed) {
+        std::printf("file %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        std::printf("product %u.%u.%u.%u\n", HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+                    HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS));
+    }
+    for (const wchar_t* name : {L"FileDescription", L"ProductName", L"FileVersion", L"ProductVersion"}) {
+        wchar_t* value = nullptr;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+        if (::VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value) {
+            std::printf("%s %s\n", utf8(name).c_str(), utf8(value).c_str());
+        }
+    }
+    const HMODULE module = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module) {
+        std::printf("manifest %d\n", ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) ? 1 : 0);
+        std::printf("icon %d\n", ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)) ? 1 : 0);
+        ::FreeLibrary(module);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[])
+{
+    if (argc < 2) return 2;
+    const std::wstring command = argv[1];
+    auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
+    auto number = [&](int i) { return i < argc ? std::wcstod(argv[i], nullptr) : 0.0; };
+
+    if (command == L"wait") {
+        const HWND window = waitFor(arg(2), L"", number(3));
+        if (!window) return 1;
+        std::printf("%p\n", static_cast<void*>(window));
+        return 0;
+    }
+    if (command == L"close") {
+        const HWND window = waitFor(arg(2), L"", 5);
+        if (!window) return 1;
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == L"focus") {
+        // The child of the window of that class that has the keyboard
+        // focus, by its index, or -1.
+        const HWND window = waitFor(arg(2), L"", 5);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!window || !::GetGUIThreadInfo(0, &info)) return 1;
+        const std::vector<HWND> children = childrenOf(window);
+        int index = -1;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i] == info.hwndFocus) index = static_cast<int>(i);
+        }
+        std::printf("%d\n", index);
+        return 0;
+    }
+    if (command == L"activate") {
+        const HWND window = ::FindWindowW(L"QuobixProbe", arg(2).c_str());
+        if (!window) return 1;
+        ::PostMessageW(window, WM_APP, 0, 0);
+        return 0;
+    }
+    if (command == L"controls") {
+        const HWND window = waitFor(arg(2), L"", 10);
+        if (!window) return 1;
+        RECT client{};
+        ::GetClientRect(window, &client);
+        std::printf("title\t%s\n", utf8(textOf(window)).c_str());
+        std::printf("client\t%ld\t%ld\n", client.right, client.bottom);
+        for (HWND child : childrenOf(window)) {
+            RECT place{};
+            ::GetWindowRect(child, &place);
+            ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+            std::printf("control\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%d\t%s\n", utf8(classOf(child)).c_str(), place.left,
+                        place.top, place.right - place.left, place.bottom - place.top,
+                        (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) ? 1 : 0, ::IsWindowEnabled(child) ? 1 : 0,
+                        utf8(textOf(child)).c_str());
+        }
+        return 0;
+    }
+    if (command == L"text" || command == L"settext" || command == L"click" || command == L"rect") {
+        const HWND child = childAt(arg(2), static_cast<int>(number(3)));
+        if (!child) return 1;
+        if (command == L"text") std::printf("%s\n", utf8(textOf(child)).c_str());
+        if (command == L"settext") {
+            const std::wstring text = arg(4);
+            ::SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        if (command == L"click") ::PostMessageW(child, BM_CLICK, 0, 0);
+        if (command == L"rect") {
+            RECT place{};
+            ::GetWindowRect(child, &place);
+            std::printf("%ld %ld %ld %ld\n", place.left, place.top, place.right - place.left, place.bottom - place.top);
+        }
+        return 0;
+    }
+    if (command == L"box") {
+        const HWND box = messageBox(number(2));
+        if (!box) {
+            std::printf("none\n");
+            return 1;
+        }
+        int icon = 0;
+        std::wstring text;
+        for (HWND child : childrenOf(box)) {
+            if (classOf(child) != L"Static") continue;
+            if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                icon = ::SendMessageW(child, STM_GETICON, 0, 0) != 0 ? 1 : icon;
+            } else if (text.empty()) {
+                text = textOf(child);
+            }
+        }
+        std::printf("%s\t%d\t%s\n", utf8(textOf(box)).c_str(), icon, utf8(text).c_str());
+        return 0;
+    }
+    if (command == L"ok") {
+        const HWND box = messageBox(5);
+        if (!box) return 1;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    if (command == L"choose" || command == L"cancel") {
+        const HWND dialog = fileDialog(command == L"choose" ? number(3) : number(2));
+        if (!dialog) return 1;
+        std::printf("filter\t%s\n", utf8(textOf(::GetDlgItem(dialog, 0x470 /* cmb1 */))).c_str());
+        if (command == L"cancel") {
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        const HWND name = ::GetDlgItem(dialog, 0x47c);
+        const HWND edit = ::FindWindowExW(name, nullptr, L"Edit", nullptr);
+        const std::wstring path = arg(2);
+        ::SendMessageW(edit ? edit : name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
+    if (command == L"logger" || command == L"hold") {
+        logFile = _wfopen(arg(2).c_str(), L"wb");
+        if (!logFile) return 1;
+        std::vector<int> keys;
+        for (int i = 3; command == L"hold" && i < argc; ++i) keys.push_back(static_cast<int>(number(i)));
+        return runWindow(command == L"logger" ? L"probe logger" : L"probe holder", keys);
+    }
+    if (command == L"version") return printVersion(arg(2));
+    return 2;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The Windows program: start-up, the main window, the batch window and the
+// message loop, thin views over the behaviour layer (app/).
+
+#include "win32/win32_api.h"
+
+// Window classes of the two windows (tests find the windows by them).
+inline constexpr wchar_t mainWindowClass[] = L"Quobix7MainWindow";
+inline constexpr wchar_t batchWindowClass[] = L"Quobix7BatchWindow";
+
+// Start-up to the end of the message loop; returns the exit code.
+int runProgram();
