@@ -28,7 +28,10 @@ constexpr std::size_t readPiece = 256 * 1024;
 // virtual machine, where faults are dear, a read straight into fresh pages
 // and one pass over them came to 1.5 times a plain read, and 1.07 times
 // with the pages mapped beforehand. Where the system cannot, the pages
-// fault in as the read goes, as before.
+// fault in as the read goes, as before. The pages are mapped a slice at a
+// time: the call holds the process's memory map while it runs, and a thread
+// that allocates meanwhile (the hot keys' own) would wait for the whole of a
+// large file.
 void mapPagesAhead(char* buffer, std::size_t size)
 {
 #if defined(MADV_POPULATE_WRITE)
@@ -36,7 +39,10 @@ void mapPagesAhead(char* buffer, std::size_t size)
     const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(buffer) + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(pageSize - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    constexpr std::uintptr_t slice = 8 * 1024 * 1024;
+    for (std::uintptr_t at = first; at < last; at += slice) {
+        ::madvise(reinterpret_cast<void*>(at), std::min(slice, last - at), MADV_POPULATE_WRITE);
+    }
 #else
     (void)buffer;
     (void)size;
