@@ -132,7 +132,8 @@ void Win32Canvas::rescale(int x, int y, int scale)
     // Each layout pixel keeps its colour: sample the old image at its
     // top-left device pixel.
     const int oldScale = scale_;
-    const std::vector<std::uint32_t> old(bits_, bits_ + static_cast<std::size_t>(width_ * oldScale) * height_ * oldScale);
+    const std::vector<std::uint32_t> old(bits_,
+                                         bits_ + static_cast<std::size_t>(width_ * oldScale) * height_ * oldScale);
     scale_ = scale;
     makeImage();
     for (int row = 0; row < height_; ++row) {
@@ -250,8 +251,7 @@ LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wPara
 {
     auto* canvas = reinterpret_cast<Win32Canvas*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // the image covers everything
+    case WM_ERASEBKGND: return 1;  // the image covers everything
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         const HDC screen = ::BeginPaint(window, &paint);
@@ -263,7 +263,6 @@ LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wPara
         ::EndPaint(window, &paint);
         return 0;
     }
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
+    default: return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -38,26 +38,19 @@ DWORD styleOf(const ControlLayout& row)
     switch (row.kind) {
     case ControlKind::label:
         return style | SS_NOPREFIX | SS_CENTERIMAGE | (row.alignment == TextAlignment::centre ? SS_CENTER : SS_LEFT);
-    case ControlKind::pushButton:
-        return style | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
-    case ControlKind::radioButton:
-        return style | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_LEFT | BS_VCENTER;
-    case ControlKind::editBox:
-        return style | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-    default:
-        return style;
+    case ControlKind::pushButton: return style | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+    case ControlKind::radioButton: return style | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_LEFT | BS_VCENTER;
+    case ControlKind::editBox: return style | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+    default: return style;
     }
 }
 
 const wchar_t* classOf(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::label:
-        return L"STATIC";
-    case ControlKind::editBox:
-        return L"EDIT";
-    default:
-        return L"BUTTON";
+    case ControlKind::label: return L"STATIC";
+    case ControlKind::editBox: return L"EDIT";
+    default: return L"BUTTON";
     }
 }
 
@@ -247,7 +240,6 @@ bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LP
         result = 0;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -126,8 +126,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         delete view;
         return 0;
-    default:
-        break;
+    default: break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -278,8 +277,7 @@ LRESULT CALLBACK batchWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             delete view;
         }
         return 0;
-    default:
-        break;
+    default: break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }

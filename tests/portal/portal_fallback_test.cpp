@@ -9,9 +9,9 @@
 #include "tests/support/xvfb_test_main.h"
 #include "tests/ui/batch_window_support.h"
 
+#include "app/texts.h"
 #include "hotkeys/hotkeys.h"
 #include "ui/hotkey.h"
-#include "app/texts.h"
 #include "ui/startup.h"
 
 #include <QDBusInterface>

@@ -8,11 +8,11 @@
 #include "canvas_test_support.h"
 #include "tests/support/loaded_symbol_table.h"
 
-#include "ui/canvas.h"
 #include "render/draw_barcode.h"
-#include "ui/gbk.h"
 #include "render/messages.h"
 #include "symbology/symbol_table.h"
+#include "ui/canvas.h"
+#include "ui/gbk.h"
 
 #include <QApplication>
 #include <QTest>

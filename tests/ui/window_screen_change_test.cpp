@@ -7,8 +7,8 @@
 #include "batch_window_support.h"
 #include "main_window_test_support.h"
 
-#include "ui/gbk.h"
 #include "ui/batch_window.h"
+#include "ui/gbk.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
 

@@ -18,13 +18,13 @@ TEST(HotKeyTyping, KeysWithinFiftyMillisecondsOfThePreviousPressAreTypedData)
         bool typed;
     };
     const Case cases[] = {
-        {1000, false, false, 0, false},           // the first press of the run
-        {1003, false, true, 1000, true},          // a scanner, 3 ms apart
-        {1050, false, true, 1000, true},          // 50 ms: still typed
-        {1051, false, true, 1000, false},         // 51 ms: a hand
-        {1003, true, true, 1000, false},          // a held key repeating steps
-        {5, false, true, 0xFFFFFFF0u, true},      // across the wrap of the clock
-        {999, false, true, 1000, false},          // stamped before the previous press
+        {1000, false, false, 0, false},       // the first press of the run
+        {1003, false, true, 1000, true},      // a scanner, 3 ms apart
+        {1050, false, true, 1000, true},      // 50 ms: still typed
+        {1051, false, true, 1000, false},     // 51 ms: a hand
+        {1003, true, true, 1000, false},      // a held key repeating steps
+        {5, false, true, 0xFFFFFFF0u, true},  // across the wrap of the clock
+        {999, false, true, 1000, false},      // stamped before the previous press
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hotkeys::isTypedData(c.time, c.repeat, c.hasPrevious, c.previous), c.typed)

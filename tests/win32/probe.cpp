@@ -42,8 +42,7 @@ std::string utf8(const std::wstring& wide)
     const int length =
         ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length, nullptr, nullptr);
     return out;
 }
 
@@ -52,8 +51,8 @@ std::wstring textOf(HWND window)
     // WM_GETTEXT, which crosses processes for the standard controls.
     const LRESULT length = ::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT got = ::SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
-                                       reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got =
+        ::SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got));
     return text;
 }
@@ -147,25 +146,16 @@ LRESULT CALLBACK loggerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        logLine("down " + std::to_string(wParam));
-        break;
-    case WM_CHAR:
-        logLine("char " + std::to_string(wParam));
-        return 0;
-    case WM_HOTKEY:
-        logLine("hotkey " + std::to_string(HIWORD(lParam)));
-        return 0;
+    case WM_SYSKEYDOWN: logLine("down " + std::to_string(wParam)); break;
+    case WM_CHAR: logLine("char " + std::to_string(wParam)); return 0;
+    case WM_HOTKEY: logLine("hotkey " + std::to_string(HIWORD(lParam))); return 0;
     case WM_APP:
         // Asked from outside to take the keyboard, as a click would.
         ::SetForegroundWindow(window);
         ::SetFocus(window);
         return 0;
-    case WM_DESTROY:
-        ::PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+    case WM_DESTROY: ::PostQuitMessage(0); return 0;
+    default: break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
