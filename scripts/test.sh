@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing and runs every test, in four stages, each ending
+# Installs what is missing and runs every test, in five stages, each ending
 # with its ctest summary. The first stage that fails ends the script with a
 # non-zero status, so its report is the last thing printed:
 #   1. scripts/fuzz.sh: the fuzz targets (clang, libFuzzer) in build-fuzz,
 #      their corpus replayed and a fuzzing run of a fixed size each;
 #   2. scripts/sanitize.sh: the tests built with ASan and UBSan in
 #      build-asan, core, widgets and hot keys;
-#   3. the normal build in build/ and all its tests, end-to-end ones
-#      included (the batch stress, the valgrind leak check, and the Debian
-#      package installed into a fresh Debian 12 made by mmdebstrap, which
-#      needs root and the network: ctest -L package);
+#   3. scripts/windows_test.sh: the Windows program cross-built with
+#      mingw-w64, the 32-bit one compiled and its headers checked, the
+#      64-bit one tested under Wine;
 #   4. scripts/debian13.sh: the same tree built and tested on Debian 13, in
 #      a root of its own made by mmdebstrap and kept in /var/cache between
 #      runs: everything built with warnings as errors, the tests that need
-#      no desktop, the Debian 13 package checked, installed and started.
+#      no desktop, the Debian 13 package checked, installed and started;
+#   5. the normal build in build/ and all its tests, end-to-end ones
+#      included (the batch stress, the valgrind leak check, and the Debian
+#      package installed into a fresh root of this machine's release made by
+#      mmdebstrap, which needs root and the network: ctest -L package).
 # Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,14 +32,12 @@ stage "1/5 fuzz targets (build-fuzz)"
 stage "2/5 sanitizers (build-asan)"
 ./scripts/sanitize.sh
 
-# The Windows program: cross-built with mingw-w64, the 32-bit one compiled
-# and checked, the 64-bit one tested under Wine (scripts/windows_test.sh).
 stage "3/5 Windows builds and their tests under Wine (build-win32-tests, build-win64-tests)"
 ./scripts/windows_test.sh
 
-stage "4/5 build and all tests (build)"
+stage "4/5 Debian 13 (scripts/debian13.sh)"
+./scripts/debian13.sh
+
+stage "5/5 build and all tests (build)"
 quobix_configure_and_build build
 (cd build && ctest --output-on-failure -j2)
-
-stage "5/5 Debian 13 (scripts/debian13.sh)"
-./scripts/debian13.sh

@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include "render/device_pixels.h"
+#include "render/text_lines.h"
 #include "ui/gbk.h"
 
 #include <QAccessible>
@@ -19,26 +20,6 @@
 namespace {
 
 QColor toQColor(Rgb color) { return QColor(color.red, color.green, color.blue); }
-
-// Lines of a GBK text split at CR LF, CR alone or LF alone. A trail byte is
-// never CR or LF in GBK, so a byte scan is safe.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
 
 // Assistive tools see a canvas as a canvas (a plain widget would be a
 // filler), named after what it shows.
@@ -265,7 +246,7 @@ void Canvas::writeLine(const Text& text)
     // A line's height is the font's line height; an empty line takes the
     // height of "W", which in one font is the same.
     const int lineHeight = metrics.height();
-    for (std::string_view line : linesOf(text)) {
+    for (std::string_view line : textLines(text)) {
         if (!line.empty()) painter.drawText(QPoint(x, y + metrics.ascent()), fromGbk(line));
         y += lineHeight + 2;
     }

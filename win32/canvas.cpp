@@ -1,5 +1,6 @@
 #include "win32/canvas.h"
 
+#include "render/text_lines.h"
 #include "win32/laid_out_window.h"
 #include "win32/wide.h"
 
@@ -20,26 +21,6 @@ std::uint32_t pixelOf(Rgb color)
 std::uint32_t pixelOf(COLORREF color)
 {
     return (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
-}
-
-// Lines of a text cut at CR LF, a lone CR or a lone LF; one more line than
-// breaks.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 void registerClass()
@@ -222,7 +203,7 @@ void Win32Canvas::writeLine(const Text& text)
     ::GetTextExtentPoint32W(memory_, L"W", 1, &letterW);
     const int x = textPosition_.x;
     int y = textPosition_.y;
-    for (std::string_view line : linesOf(text)) {
+    for (std::string_view line : textLines(text)) {
         int height = letterW.cy;
         if (!line.empty()) {
             const std::wstring wide = toWide(line);

@@ -92,13 +92,21 @@ void redrawMain(MainView& view)
     drawBarcodeWithQuietZone(canvas, text, drawing.codeSet, mainWindowLayout.clientWidth, row.x);
 }
 
-LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The view a window was created with (the last argument of CreateWindowExW),
+// kept in its user data from WM_NCCREATE on; null for the messages before.
+template <typename View>
+View* viewOf(HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* view = reinterpret_cast<MainView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    return reinterpret_cast<View*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* view = viewOf<MainView>(window, message, lParam);
     if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
@@ -225,11 +233,7 @@ void makeFrontEnd(BatchView& view)
 
 LRESULT CALLBACK batchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* view = reinterpret_cast<BatchView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* view = viewOf<BatchView>(window, message, lParam);
     if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
     LRESULT result = 0;
     if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;

@@ -150,3 +150,16 @@ make_work_dir() {
   pid=""
   trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 }
+
+# zbarText IMAGE, zxingText IMAGE: the text each decoder reads off an
+# image as a Code 128 symbol; "-" when it finds nothing.
+zbarText() {
+  local text
+  text=$(zbarimg -q --raw --nodbus -Sdisable -Scode128.enable "$1" 2>/dev/null) || { echo -; return; }
+  echo "$text"
+}
+zxingText() {
+  local text
+  text=$(ZXingReader -format Code128 -bytes "$1" 2>/dev/null) || true
+  [ -n "$text" ] && echo "$text" || echo -
+}

@@ -31,16 +31,6 @@ device() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 1e-9 }'; }
 # click_in ID X Y: a click at layout coordinates of the window's client area.
 click_in() { click_at "$1" "$(device "$2")" "$(device "$3")"; }
 
-zbarText() {
-  local text
-  text=$(zbarimg -q --raw --nodbus -Sdisable -Scode128.enable "$1" 2>/dev/null) || { echo -; return; }
-  echo "$text"
-}
-zxingText() {
-  local text
-  text=$(ZXingReader -format Code128 -bytes "$1" 2>/dev/null) || true
-  [ -n "$text" ] && echo "$text" || echo -
-}
 
 results=()
 failures=0

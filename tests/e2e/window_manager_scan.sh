@@ -129,17 +129,6 @@ shoot() {
   import -window root png:- | convert - -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2"
 }
 
-# What each decoder reads off an image; "-" when it finds nothing.
-zbarText() {
-  local text
-  text=$(zbarimg -q --raw --nodbus -Sdisable -Scode128.enable "$1" 2>/dev/null) || { echo -; return; }
-  echo "$text"
-}
-zxingText() {
-  local text
-  text=$(ZXingReader -format Code128 -bytes "$1" 2>/dev/null) || true
-  [ -n "$text" ] && echo "$text" || echo -
-}
 
 results=()
 failures=0

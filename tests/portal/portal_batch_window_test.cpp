@@ -3,6 +3,7 @@
 // shortcuts_backend.py behind it (with_portal.sh starts both). The window's
 // dialog and message boxes are fakes; its hot keys are the real ones.
 
+#include "test_desktop.h"
 #include "tests/ui/batch_window_support.h"
 
 #include "app/texts.h"
@@ -35,33 +36,6 @@ const Message noMore{QStringLiteral("没有了"), 16};
 // Long enough to tell a late answer from none at all.
 constexpr int patience = 10000;
 
-// The test desktop's hooks.
-class TestDesktop {
-public:
-    int press(const QString& shortcut)
-    {
-        const QDBusReply<int> hits = hooks_.call(QStringLiteral("Press"), shortcut);
-        return hits.isValid() ? hits.value() : -1;
-    }
-    void activateIn(const QString& session, const QString& shortcut)
-    {
-        hooks_.call(QStringLiteral("ActivateIn"), QVariant::fromValue(QDBusObjectPath(session)), shortcut);
-    }
-    void setAnswer(const QString& answer) { hooks_.call(QStringLiteral("SetAnswer"), answer); }
-
-    // Every call of one kind that reached the desktop, oldest first.
-    QList<QJsonObject> calls(const QString& name)
-    {
-        const QDBusReply<QString> log = hooks_.call(QStringLiteral("Log"));
-        QList<QJsonObject> found;
-        for (const QJsonValue& entry : QJsonDocument::fromJson(log.value().toUtf8()).array())
-            if (entry[QStringLiteral("call")].toString() == name) found.append(entry.toObject());
-        return found;
-    }
-
-private:
-    QDBusInterface hooks_{QStringLiteral("org.freedesktop.impl.portal.desktop.quobixtest"),
-                          QStringLiteral("/org/quobix/PortalTest"), QStringLiteral("org.quobix.PortalTest")};
 };
 
 // Counts what the portal sends this process: the answers to its requests

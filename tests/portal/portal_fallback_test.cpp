@@ -6,6 +6,7 @@
 // shortcuts, or the real frontend with the test desktop. Run with
 // QUOBIX_NO_X_DISPLAY set, there is no X display: nothing can hold the keys.
 
+#include "test_desktop.h"
 #include "tests/support/xvfb_test_main.h"
 #include "tests/ui/batch_window_support.h"
 
@@ -38,31 +39,6 @@ constexpr int patience = 10000;
 
 QString desktopKind() { return qEnvironmentVariable("QUOBIX_PORTAL_DESKTOP", QStringLiteral("shortcuts")); }
 
-// The test desktop's hooks.
-class TestDesktop {
-public:
-    void setAnswer(const QString& answer) { hooks_.call(QStringLiteral("SetAnswer"), answer); }
-    int closeSessions()
-    {
-        const QDBusReply<int> closed = hooks_.call(QStringLiteral("CloseSessions"));
-        return closed.isValid() ? closed.value() : -1;
-    }
-    void activateIn(const QString& session, const QString& shortcut)
-    {
-        hooks_.call(QStringLiteral("ActivateIn"), QVariant::fromValue(QDBusObjectPath(session)), shortcut);
-    }
-    QList<QJsonObject> calls(const QString& name)
-    {
-        const QDBusReply<QString> log = hooks_.call(QStringLiteral("Log"));
-        QList<QJsonObject> found;
-        for (const QJsonValue& entry : QJsonDocument::fromJson(log.value().toUtf8()).array())
-            if (entry[QStringLiteral("call")].toString() == name) found.append(entry.toObject());
-        return found;
-    }
-
-private:
-    QDBusInterface hooks_{QStringLiteral("org.freedesktop.impl.portal.desktop.quobixtest"),
-                          QStringLiteral("/org/quobix/PortalTest"), QStringLiteral("org.quobix.PortalTest")};
 };
 
 bool xdotool(const QStringList& arguments)
