@@ -36,7 +36,6 @@ const Message noMore{QStringLiteral("没有了"), 16};
 // Long enough to tell a late answer from none at all.
 constexpr int patience = 10000;
 
-
 // Counts what the portal sends this process: the answers to its requests
 // and the activations of every session.
 class BusWatch : public QObject {

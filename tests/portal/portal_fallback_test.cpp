@@ -39,7 +39,6 @@ constexpr int patience = 10000;
 
 QString desktopKind() { return qEnvironmentVariable("QUOBIX_PORTAL_DESKTOP", QStringLiteral("shortcuts")); }
 
-
 bool xdotool(const QStringList& arguments)
 {
     QProcess process;
