@@ -39,7 +39,11 @@ void showFatalError(int code, const std::string& message)
 
 void prepareEnvironment()
 {
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // The desktop's scale is kept as it is, 125 % and 150 % included: the
+    // canvas lays every bar on whole device pixels at any ratio, and a
+    // rounded scale would draw the windows smaller or larger than the
+    // desktop asks (Qt 6.8 rounds a screen's scale by this policy).
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Global key grabs exist only on X11; under Wayland the program runs
     // through XWayland unless a platform was asked for explicitly.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
