@@ -99,10 +99,16 @@ make_file() {  # NAME BYTES
   echo "Z:${work//\//\\}\\$1"
 }
 
-choose_file() {  # WINDOWS_PATH
+start_enabled() { [ "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" = 1 ]; }
+
+# choose_file WINDOWS_PATH: chooses the file in the dialog and waits for its
+# load, whose last step enables the start button (the path box is written
+# first, so its text alone does not tell that the load is over).
+choose_file() {
   probe click $batch_class $batch_choose
   probe choose "$1" 20 >"$work/dialog.txt" || { fail "no open-file dialog"; return 1; }
-  wait_for 50 test "$(probe text $batch_class $batch_path)" = "$1"
+  wait_for 50 test "$(probe text $batch_class $batch_path)" = "$1" || { fail "the path box never showed $1"; return 1; }
+  wait_for 50 start_enabled || fail "the start button was not enabled after loading $1"
 }
 
 label_text() { probe text $batch_class $batch_line; }
@@ -273,7 +279,7 @@ scenario_navigation() {
   choose_file "$path"
   grep -q $'^filter\t文本文件（\*\.txt）$' "$work/dialog.txt" && pass "dialog filter" ||
     fail "dialog filter: $(cat "$work/dialog.txt")"
-  expect_eq "start enabled after the load" "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" 1
+  start_enabled && pass "start enabled after the load" || fail "start enabled after the load"
   probe click $batch_class $batch_start
   wait_for 50 test "$(label_text)" = AB && pass "start shows line 1" || fail "start: [$(label_text)]"
   expect_eq "start disabled after its click" "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" 0
