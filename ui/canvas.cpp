@@ -1,6 +1,7 @@
 #include "ui/canvas.h"
 
 #include "render/device_pixels.h"
+#include "render/rectangle.h"
 #include "render/text_lines.h"
 #include "ui/gbk.h"
 
@@ -203,35 +204,21 @@ void Canvas::clear()
 
 void Canvas::drawRectangle(int left, int top, int right, int bottom)
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (right == left || bottom == top) return;
+    OutlinedArea area;
+    if (!outlinedArea(left, top, right, bottom, area)) return;
     ensureImage();
-    // The one-pixel pen runs along the inside of the edges, so outline and
-    // fill together cover exactly left <= x < right, top <= y < bottom. In
-    // 64 bits, as the edges of a rectangle spanning the whole integer range
-    // are more than INT_MAX apart.
-    const long long l = left, t = top, r = right, b = bottom;
+    fill(area.inside.left, area.inside.top, area.inside.right, area.inside.bottom, toQColor(brushColor_).rgb());
     const QRgb pen = toQColor(black).rgb();
-    fill(l + 1, t + 1, r - 1, b - 1, toQColor(brushColor_).rgb());
-    fill(l, t, r, t + 1, pen);
-    fill(l, b - 1, r, b, pen);
-    fill(l, t, l + 1, b, pen);
-    fill(r - 1, t, r, b, pen);
-    updateArea(l, t, r, b);
+    for (const PixelArea& edge : area.pen) fill(edge.left, edge.top, edge.right, edge.bottom, pen);
+    updateArea(area.whole.left, area.whole.top, area.whole.right, area.whole.bottom);
 }
 
 void Canvas::fillRectangle(int left, int top, int right, int bottom)
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    // An empty rectangle still paints one column, one row or one pixel.
-    const long long l = left, t = top;
-    const long long r = right == left ? l + 1 : right;
-    const long long b = bottom == top ? t + 1 : bottom;
+    const PixelArea area = filledArea(left, top, right, bottom);
     ensureImage();
-    fill(l, t, r, b, toQColor(brushColor_).rgb());
-    updateArea(l, t, r, b);
+    fill(area.left, area.top, area.right, area.bottom, toQColor(brushColor_).rgb());
+    updateArea(area.left, area.top, area.right, area.bottom);
 }
 
 void Canvas::writeLine(const Text& text)

@@ -1,5 +1,6 @@
 #include "win32/canvas.h"
 
+#include "render/rectangle.h"
 #include "render/text_lines.h"
 #include "win32/laid_out_window.h"
 #include "win32/wide.h"
@@ -166,31 +167,19 @@ void Win32Canvas::clear()
 
 void Win32Canvas::drawRectangle(int left, int top, int right, int bottom)
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (right == left || bottom == top) return;
-    // The one-pixel pen runs along the inside of the edges, so outline and
-    // fill together cover exactly left <= x < right, top <= y < bottom.
-    const long long l = left, t = top, r = right, b = bottom;
+    OutlinedArea area;
+    if (!outlinedArea(left, top, right, bottom, area)) return;
+    fill(area.inside.left, area.inside.top, area.inside.right, area.inside.bottom, pixelOf(brushColor_));
     const std::uint32_t pen = pixelOf(black);
-    fill(l + 1, t + 1, r - 1, b - 1, pixelOf(brushColor_));
-    fill(l, t, r, t + 1, pen);
-    fill(l, b - 1, r, b, pen);
-    fill(l, t, l + 1, b, pen);
-    fill(r - 1, t, r, b, pen);
-    show(l, t, r, b);
+    for (const PixelArea& edge : area.pen) fill(edge.left, edge.top, edge.right, edge.bottom, pen);
+    show(area.whole.left, area.whole.top, area.whole.right, area.whole.bottom);
 }
 
 void Win32Canvas::fillRectangle(int left, int top, int right, int bottom)
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    // An empty rectangle still paints one column, one row or one pixel.
-    const long long l = left, t = top;
-    const long long r = right == left ? l + 1 : right;
-    const long long b = bottom == top ? t + 1 : bottom;
-    fill(l, t, r, b, pixelOf(brushColor_));
-    show(l, t, r, b);
+    const PixelArea area = filledArea(left, top, right, bottom);
+    fill(area.left, area.top, area.right, area.bottom, pixelOf(brushColor_));
+    show(area.left, area.top, area.right, area.bottom);
 }
 
 void Win32Canvas::writeLine(const Text& text)
