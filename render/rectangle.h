@@ -1,7 +1,7 @@
 #pragma once
 
-#include <utility>
 #include <array>
+#include <utility>
 
 // What the two rectangle operations of a canvas paint, in 64 bits: the edges
 // of a rectangle spanning the whole integer range are more than INT_MAX apart.
@@ -11,9 +11,9 @@ struct PixelArea {
 };
 
 struct OutlinedArea {
-    PixelArea inside;            // the brush
+    PixelArea inside;              // the brush
     std::array<PixelArea, 4> pen;  // the one-pixel black outline, four edges
-    PixelArea whole;             // everything painted
+    PixelArea whole;               // everything painted
 };
 
 // drawRectangle: corners in either order; the one-pixel pen runs along the
@@ -26,7 +26,7 @@ inline bool outlinedArea(int left, int top, int right, int bottom, OutlinedArea&
     if (right == left || bottom == top) return false;
     const long long l = left, t = top, r = right, b = bottom;
     area.inside = {l + 1, t + 1, r - 1, b - 1};
-    area.pen = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
+    area.pen = {{{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}}};
     area.whole = {l, t, r, b};
     return true;
 }
