@@ -3,17 +3,19 @@
 # (trixie: GCC 14, Qt 6.8, zxing-cpp 2.3), in a root of its own made by
 # mmdebstrap. Needs root and, when the root is made, the network.
 #
-#   1. The root: a minimal Debian 13 with what scripts/deps.sh installs (and
-#      ccache), kept in QUOBIX_DEBIAN13_CACHE (default
+#   1. The root: a minimal Debian 13 with the groups of scripts/deps.sh its
+#      build and tests use (build, tests, package; no window managers, KWin,
+#      clang or valgrind) and ccache, kept in QUOBIX_DEBIAN13_CACHE (default
 #      /var/cache/quobix7-barcode/debian13) and made anew only when it is
 #      missing, older than a week or made by another recipe. A warm run
 #      only lets deps.sh install what was added to its list since.
 #   2. In the root, on no network and with a process and mount namespace of
 #      its own (so every process it starts and every mount goes with it):
 #      the checkout, mounted read-only at /src, built into /build with
-#      warnings as errors (fuzz targets included, with gcc's replay main),
-#      and the tests that need no window manager, KWin, portal or
-#      accessibility bus, nor minutes (ctest -LE 'desktop|long|package'); then
+#      warnings as errors (fuzz targets included, with gcc's replay main;
+#      the desktop tests left out), and the tests that need no window
+#      manager, KWin or accessibility bus, nor minutes
+#      (ctest -LE 'desktop|long|package'); then
 #      the package made there, checked with lintian, installed into the root
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #
@@ -29,7 +31,7 @@ root=$cache/root
 mirror=${QUOBIX_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 max_age_days=7
 # Whatever changes how the root is made changes this key, and the root with it.
-recipe=$(printf '%s\n' "root 1" trixie "$mirror" apt main ccache | sha256sum | cut -d' ' -f1)
+recipe=$(printf '%s\n' "root 2" trixie "$mirror" apt main ccache | sha256sum | cut -d' ' -f1)
 
 seconds() { printf '%d.%02d' $((($2 - $1) / 1000000)) $(((($2 - $1) / 10000) % 100)); }
 now() { echo "${EPOCHREALTIME/./}"; }
@@ -44,7 +46,7 @@ if [ "${1:-}" = --in-root ]; then
   t0=$(now)
   # Everything: the fuzz targets too, with gcc's replay main.
   cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBIX_WITH_FUZZ=ON \
-    >/build/configure.log 2>&1 ||
+    -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
     { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
   # -k 0: every file that fails, not only the first.
   if ! cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
@@ -75,9 +77,10 @@ if [ "${1:-}" = --in-namespace ]; then
   mount -o remount,bind,ro "$root/src"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
   in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
-  # With the network: whatever deps.sh lists that the root lacks.
+  # With the network: whatever the groups of deps.sh it uses list that the
+  # root lacks.
   t0=$(now)
-  in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies
+  in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies build tests package
                    dpkg-query -W ccache >/dev/null 2>&1 || apt-get install -y -q --no-install-recommends ccache' \
     >"$cache/install.log" 2>&1 || { tail -40 "$cache/install.log" >&2; echo "debian13.sh: deps.sh failed in the Debian 13 root" >&2; exit 1; }
   echo "packages of deps.sh: $(seconds "$t0" "$(now)") s"

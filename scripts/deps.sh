@@ -3,24 +3,45 @@
 # package whose name carries a version that differs between releases is
 # listed with @ in its place (libclang-rt-@-dev), and @ becomes the version
 # this release offers (quobix_release_packages).
+#
+# The packages come in groups, by what needs them; quobix_install_dependencies
+# installs all of them, or only the groups it is given (the Debian 13 root of
+# test.sh takes build, tests and package, and none of the desktops).
 
-quobix_packages=(
+# The compilers and the libraries the program and its tests build on.
+quobix_group_build=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  openbox xfwm4 xfconf metacity dbus-daemon dbus-bin x11-xserver-utils zbar-tools zxing-cpp-tools
-  fonts-wqy-microhei
-  xdg-desktop-portal dbus libglib2.0-bin python3-dbus python3-gi
+)
+# The tests that need no desktop: a virtual screen, its tools, both
+# decoders, the fonts, and the portal's frontend on a private bus.
+quobix_group_tests=(
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  zbar-tools zxing-cpp-tools fonts-wqy-microhei
+  qt6-qpa-plugins qt6-translations-l10n
+  dbus dbus-daemon dbus-bin libglib2.0-bin python3 python3-dbus python3-gi
+  xdg-desktop-portal
+)
+# The real desktops: window managers, KWin with the KDE portal, and the
+# accessibility bus.
+quobix_group_desktop=(
+  openbox xfwm4 xfconf metacity
   kwin-wayland libkf5globalaccel-bin xdg-desktop-portal-kde qtwayland5 qt6-wayland
   plasma-wayland-protocols libwayland-dev
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+)
+# The fuzzers and sanitizers (clang and its runtime) and the leak check.
+quobix_group_checks=(
   clang libclang-rt-@-dev valgrind
-  qt6-qpa-plugins qt6-translations-l10n
-  dbus at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+)
+# The Debian package: made, checked, and installed into a fresh root.
+quobix_group_package=(
   dpkg-dev file lintian appstream desktop-file-utils mmdebstrap debian-archive-keyring
 )
+quobix_groups=(build tests desktop checks package)
 
 # quobix_clang_version -> the major version of the release's clang (14 on
 # Debian 12, 19 on Debian 13), from the installed clang or else from what
@@ -32,34 +53,47 @@ quobix_clang_version() {
   echo "${version##*-}"
 }
 
-# quobix_release_packages -> the package list with the names of this
-# release, one a line; returns 1 when a name cannot be told yet (apt's
-# lists not fetched).
+# quobix_release_packages GROUP... -> the packages of these groups with the
+# names of this release, one a line; returns 1 when a name cannot be told
+# yet (apt's lists not fetched).
 quobix_release_packages() {
-  local package version=""
-  for package in "${quobix_packages[@]}"; do
-    if [[ $package == libclang-rt-@-dev ]]; then
-      [ -n "$version" ] || version=$(quobix_clang_version)
-      [ -n "$version" ] || return 1
-      package=${package/@/$version}
-    fi
-    echo "$package"
+  local group package version=""
+  for group in "$@"; do
+    local -n list="quobix_group_$group"
+    for package in "${list[@]}"; do
+      if [[ $package == *@* ]]; then
+        [ -n "$version" ] || version=$(quobix_clang_version)
+        [ -n "$version" ] || return 1
+        package=${package/@/$version}
+      fi
+      echo "$package"
+    done
+    unset -n list
   done
 }
 
+# quobix_install_dependencies [GROUP...]: installs what these groups (all
+# when none is named) list and this system lacks.
 quobix_install_dependencies() {
-  local missing=() packages=()
-  local package sudo=""
+  local groups=("$@") missing=() packages=() group
+  local package sudo="" count=0
+  [ ${#groups[@]} -gt 0 ] || groups=("${quobix_groups[@]}")
+  for group in "${groups[@]}"; do
+    [[ " ${quobix_groups[*]} " == *" $group "* ]] || { echo "deps.sh: no group $group" >&2; return 1; }
+    local -n list="quobix_group_$group"
+    count=$((count + ${#list[@]}))
+    unset -n list
+  done
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   local updated=""
-  mapfile -t packages < <(quobix_release_packages)
-  if [ ${#packages[@]} -ne ${#quobix_packages[@]} ]; then
+  mapfile -t packages < <(quobix_release_packages "${groups[@]}")
+  if [ ${#packages[@]} -ne $count ]; then
     # A fresh machine may not have fetched apt's lists yet.
     $sudo apt-get update -q || true
     updated=1
-    mapfile -t packages < <(quobix_release_packages)
-    if [ ${#packages[@]} -ne ${#quobix_packages[@]} ]; then
+    mapfile -t packages < <(quobix_release_packages "${groups[@]}")
+    if [ ${#packages[@]} -ne $count ]; then
       echo "deps.sh: apt knows no package clang on this system" >&2
       return 1
     fi

@@ -23,8 +23,9 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 quobix_install_dependencies
+echo "test.sh: packages ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
 
-stage() { echo; echo "=== test.sh: $* ==="; }
+stage() { echo; echo "=== test.sh: $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s) ==="; }
 
 stage "1/5 fuzz targets (build-fuzz)"
 ./scripts/fuzz.sh
