@@ -168,6 +168,9 @@ void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
     // The hint and the empty text name no file: nothing opens, nothing is
     // said.
     if (compareText(pathBoxText, "") == 0) return;
+    // Only an existing file: a folder or a name typed over the path opens
+    // nothing.
+    if (!isExistingFile(pathBoxText)) return;
     frontEnd.openFile(pathBoxText);
 }
 

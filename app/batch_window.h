@@ -66,8 +66,8 @@ struct BatchFrontEnd {
     // the quiet zone), and writes `line` into 标签1. The line is already
     // folded to half-width, as drawBarcode leaves it.
     std::function<void(const Text& line)> redraw;
-    // Opens the file with the desktop's default program for its type; a
-    // path that names no file opens nothing. Never passed the empty text.
+    // Opens the file with the desktop's default program for its type.
+    // Passed only the path of an existing file.
     std::function<void(const Text& path)> openFile;
     // Optional: moves the keyboard focus to the main window, if it is open.
     std::function<void()> handFocusToMainWindow;

@@ -1,4 +1,4 @@
-// readFile and the GBK path conversion on POSIX systems.
+// readFile, isExistingFile and the GBK path conversion on POSIX systems.
 #include "base/allocate.h"
 #include "base/text.h"
 
@@ -97,6 +97,15 @@ Bytes readFile(const Text& path)
     }
     ::close(file);
     return bytes;
+}
+
+bool isExistingFile(const Text& path)
+{
+    if (path.empty()) return false;
+    std::string nativePath;
+    if (!gbkToUtf8(path, nativePath)) return false;
+    struct stat status {};
+    return ::stat(nativePath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool gbkToUtf8(std::string_view gbk, std::string& utf8)

@@ -1,4 +1,4 @@
-// readFile and the GBK conversions on Windows, with the Unicode API.
+// readFile, isExistingFile and the GBK conversions on Windows, with the Unicode API.
 #include "base/allocate.h"
 #include "base/text.h"
 #include "base/wide_text.h"
@@ -60,6 +60,24 @@ bool gbkToUtf8(std::string_view gbk, std::string& utf8)
     if (length <= 0) return false;
     utf8.assign(static_cast<std::size_t>(length), '\0');
     return ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), inLength, utf8.data(), length, nullptr, nullptr) == length;
+}
+
+bool isExistingFile(const Text& path)
+{
+    if (path.empty()) return false;
+    std::wstring nativePath;
+    if (!gbkToWide(path, nativePath)) return false;
+    // Asked of an opened handle, as readFile asks: the attributes of a name
+    // say nothing of devices such as NUL or CON. No access is asked for, so
+    // a file another program holds without sharing still counts.
+    const HANDLE file = ::CreateFileW(nativePath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular = ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    ::CloseHandle(file);
+    return regular;
 }
 
 Bytes readFile(const Text& path)

@@ -138,6 +138,11 @@ Text toHalfWidth(std::string_view text);
 // first zero byte is looked for as they arrive.
 Bytes readFile(const Text& path);
 
+// Whether a GBK path names an existing regular file (a link to one counts):
+// no folder, device or pipe. The batch window asks the desktop to open only
+// such a file.
+bool isExistingFile(const Text& path);
+
 // The GBK text as UTF-8 (GB18030, a superset of GBK, so every GBK text
 // converts); false when the bytes are no GB18030.
 bool gbkToUtf8(std::string_view gbk, std::string& utf8);

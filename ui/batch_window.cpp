@@ -97,11 +97,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     frontEnd_.releaseKey = [](int id) { batchWindowServices().releaseKey(id); };
     frontEnd_.stopKeyRefusals = [] { batchWindowServices().onKeyRefused({}); };
     frontEnd_.redraw = [this](const Text& line) { redraw(line); };
-    frontEnd_.openFile = [](const Text& path) {
-        // The shell is asked only for an existing file.
-        const QString file = fromGbk(path);
-        if (QFileInfo(file).isFile()) batchWindowServices().openFile(file);
-    };
+    frontEnd_.openFile = [](const Text& path) { batchWindowServices().openFile(fromGbk(path)); };
     frontEnd_.handFocusToMainWindow = [this] {
         if (mainWindow_ && mainWindow_->isVisible()) mainWindow_->activateWindow();
     };

@@ -217,12 +217,8 @@ void makeFrontEnd(BatchView& view)
     frontEnd.releaseKey = [](int id) { hotkeys::releaseHotKey(id); };
     frontEnd.redraw = [self](const Text& line) { redrawBatch(*self, line); };
     frontEnd.openFile = [](const Text& path) {
-        // Only an existing file, as on Linux: the hint text or a folder
-        // opens nothing. The shell's default action for its type: no verb.
-        const std::wstring file = toWide(path);
-        const DWORD attributes = ::GetFileAttributesW(file.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-        ::ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        // The shell's default action for the file's type: no verb.
+        ::ShellExecuteW(nullptr, nullptr, toWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
     frontEnd.handFocusToMainWindow = [] {
         if (!mainWindow) return;

@@ -532,14 +532,18 @@ TEST_F(BatchWindowTest, DestroyedWindowsAndStaleOnes)
     EXPECT_EQ(second.take(), std::vector<Call>({redrawn("AB")}));
 }
 
-TEST_F(BatchWindowTest, OpenFileAsksOnlyForAText)
+// 打开文件 hands the desktop only an existing file: not the empty text, the
+// hint, a name typed over the path, nor a folder.
+TEST_F(BatchWindowTest, OpenFileAsksOnlyForAnExistingFile)
 {
     ScriptedFrontEnd window;
-    openBatchFile(window.frontEnd, "");
-    EXPECT_TRUE(window.take().empty());
-    openBatchFile(window.frontEnd, texts::pathHint);
+    for (const Text& path : {Text(""), Text(texts::pathHint), files.missing("typed.txt"), files.folder()}) {
+        openBatchFile(window.frontEnd, path);
+        EXPECT_TRUE(window.take().empty()) << path;
+    }
     openBatchFile(window.frontEnd, twoLines);
-    EXPECT_EQ(window.take(), std::vector<Call>({opened(texts::pathHint), opened(twoLines)}));
+    openBatchFile(window.frontEnd, emptyFile);
+    EXPECT_EQ(window.take(), std::vector<Call>({opened(twoLines), opened(emptyFile)}));
 }
 
 // The start button works once per path load.

@@ -186,6 +186,7 @@ public:
     }
 
     Text missing(const std::string& name) const { return (folder_ / name).string(); }
+    Text folder() const { return folder_.string(); }
 
 private:
     static int& counter()

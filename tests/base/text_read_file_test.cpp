@@ -198,6 +198,39 @@ void capAddressSpace(rlim_t headroom)
 
 // Lengths are 32-bit: a file over 2 GiB - 1 bytes reads as empty without an
 // attempt to allocate it (the child could not: its address space is capped).
+// Only a regular file, or a link to one, is an existing file: the batch
+// window hands nothing else to the desktop to open.
+TEST_F(ReadFile, IsExistingFileOnlyForRegularFiles)
+{
+    write("two.txt", "AB\r\nCD");
+    write("empty.txt", "");
+    write("\xe6\x9d\xa1\xe7\xa0\x81.txt", "AB");  // 条码.txt, UTF-8 on disk
+    ASSERT_EQ(::mkfifo(pathOf("fifo").c_str(), 0600), 0) << std::strerror(errno);
+    std::filesystem::create_directory(pathOf("folder"));
+    std::filesystem::create_symlink(pathOf("two.txt"), pathOf("to-file"));
+    std::filesystem::create_symlink(pathOf("folder"), pathOf("to-folder"));
+    std::filesystem::create_symlink(pathOf("gone.txt"), pathOf("dangling"));
+    const struct {
+        std::string path;
+        bool existing;
+    } cases[] = {
+        {pathOf("two.txt"), true},
+        {pathOf("empty.txt"), true},
+        {pathOf("\xcc\xf5\xc2\xeb.txt"), true},  // the same name in GBK
+        {pathOf("to-file"), true},
+        {pathOf("\xe6\x9d\xa1\xe7\xa0\x81.txt"), false},  // UTF-8 bytes are no GBK name of it
+        {pathOf("\xcc\xf5\xc2"), false},                     // a lone lead byte
+        {pathOf("missing.txt"), false},
+        {pathOf("folder"), false},
+        {pathOf("to-folder"), false},
+        {pathOf("dangling"), false},
+        {pathOf("fifo"), false},
+        {"/dev/null", false},
+        {"", false},
+    };
+    for (const auto& [path, existing] : cases) EXPECT_EQ(isExistingFile(path), existing) << path;
+}
+
 TEST_F(ReadFile, FileOver2GiBGivesEmptyBytesWithoutAllocating)
 {
     const std::string path = sparseFile("huge.bin", off_t{1} << 31);

@@ -100,6 +100,41 @@ TEST_F(ReadFileWin32, FolderDeviceAndPipeGiveEmptyBytesAtOnce)
     ::CloseHandle(pipe);
 }
 
+// Only a file on a disk is an existing file: no folder, device or pipe.
+// A file held without sharing still is one.
+TEST_F(ReadFileWin32, IsExistingFileOnlyForFilesOnADisk)
+{
+    write(L"two.txt", "AB\r\nCD");
+    write(L"empty.txt", "");
+    write(L"\u6761\u7801.txt", "AB");  // 条码.txt
+    const std::wstring held = write(L"held.txt", "AB");
+    const HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::wstring pipeName = L"\\\\.\\pipe\\quobix-existing-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE pipe = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                           4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const struct {
+        Text path;
+        bool existing;
+    } cases[] = {
+        {gbkOf(pathOf(L"two.txt")), true},
+        {gbkOf(pathOf(L"empty.txt")), true},
+        {gbkOf(folder_) + "\\\xcc\xf5\xc2\xeb.txt", true},
+        {gbkOf(held), true},
+        {gbkOf(folder_) + "\\\xcc.txt", false},  // a lead byte without its trail byte
+        {gbkOf(pathOf(L"missing.txt")), false},
+        {gbkOf(folder_), false},
+        {"NUL", false},
+        {"CON", false},
+        {gbkOf(pipeName), false},
+        {"", false},
+    };
+    for (const auto& [path, existing] : cases) EXPECT_EQ(isExistingFile(path), existing) << path;
+    ::CloseHandle(pipe);
+    ::CloseHandle(holder);
+}
+
 // Another program holding the file with no sharing, or holding a lock on it:
 // the file reads as empty. Holding it open with sharing does not matter.
 TEST_F(ReadFileWin32, LockedFileGivesEmptyBytes)
