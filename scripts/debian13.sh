@@ -19,9 +19,11 @@
 #      the package made there, checked with lintian, installed into the root
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #
-# Run alone: sudo ./scripts/debian13.sh. QUOBIX_DEBIAN13_FRESH=1 makes the
-# root anew; QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian)
-# picks the mirror. The build folder stays in the root after a failure:
+# Run alone: sudo ./scripts/debian13.sh. With --prepare it does step 1
+# alone (network and disk, little processor time): test.sh runs that while
+# its first stages compile. QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
+# QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian) picks the
+# mirror. The build folder stays in the root after a failure:
 # <cache>/root/build (build.log holds the compiler's output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,9 +46,11 @@ if [ "${1:-}" = --in-root ]; then
   mkdir /build
   ccache -z >/dev/null
   t0=$(now)
-  # Everything: the fuzz targets too, with gcc's replay main.
-  cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBIX_WITH_FUZZ=ON \
-    -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
+  # Everything: the fuzz targets too, with gcc's replay main. Optimised as
+  # on Debian 12, for the same warnings, but with no debug information,
+  # which would only make the build slower here.
+  cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+    -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
     { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
   # -k 0: every file that fails, not only the first.
   if ! cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
@@ -67,6 +71,7 @@ fi
 
 # The namespaces' first process: mounts, then the root's two steps.
 if [ "${1:-}" = --in-namespace ]; then
+  steps=$2
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
@@ -84,11 +89,14 @@ if [ "${1:-}" = --in-namespace ]; then
                    dpkg-query -W ccache >/dev/null 2>&1 || apt-get install -y -q --no-install-recommends ccache' \
     >"$cache/install.log" 2>&1 || { tail -40 "$cache/install.log" >&2; echo "debian13.sh: deps.sh failed in the Debian 13 root" >&2; exit 1; }
   echo "packages of deps.sh: $(seconds "$t0" "$(now)") s"
+  [ "$steps" = all ] || exit 0
   # Without: the build and the tests.
   in_root unshare --net bash /src/scripts/debian13.sh --in-root
   exit 0
 fi
 
+steps=all
+[ "${1:-}" = --prepare ] && steps=packages
 [ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
 mkdir -p "$cache"
 # One run at a time on one cache.
@@ -127,10 +135,14 @@ ns_pid=""
 trap '[ -n "$ns_pid" ] && kill -KILL "$ns_pid" 2>/dev/null' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-unshare --mount --pid --fork --propagation private --kill-child bash "$0" --in-namespace &
+unshare --mount --pid --fork --propagation private --kill-child bash "$0" --in-namespace "$steps" &
 ns_pid=$!
 status=0
 wait "$ns_pid" || status=$?
 ns_pid=""
 [ "$status" -eq 0 ] || { echo "debian13.sh: the Debian 13 stage failed" >&2; exit "$status"; }
-echo "Debian 13 stage: $(seconds "$t0" "$(now)") s"
+if [ "$steps" = all ]; then
+  echo "Debian 13 stage: $(seconds "$t0" "$(now)") s"
+else
+  echo "Debian 13 root ready: $(seconds "$t0" "$(now)") s"
+fi

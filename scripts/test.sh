@@ -10,8 +10,8 @@
 #      mingw-w64, the 32-bit one compiled and its headers checked, the
 #      64-bit one tested under Wine;
 #   4. scripts/debian13.sh: the same tree built and tested on Debian 13, in
-#      a root of its own made by mmdebstrap and kept in /var/cache between
-#      runs: everything built with warnings as errors, the tests that need
+#      a root of its own made by mmdebstrap (in the background, from the
+#      start of the script) and kept in /var/cache between runs: everything built with warnings as errors, the tests that need
 #      no desktop, the Debian 13 package checked, installed and started;
 #   5. the normal build in build/ and all its tests, end-to-end ones
 #      included (the batch stress, the valgrind leak check, and the Debian
@@ -25,6 +25,16 @@ source scripts/deps.sh
 quobix_install_dependencies
 echo "test.sh: packages ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
 
+# The Debian 13 root of stage 4 is made and given its packages in the
+# background (network and disk, little processor time) while stages 1 to 3
+# compile. It runs in a process and mount namespace of its own, ended by
+# its pid when this script ends, and with it every process it started.
+debian13_log=$(mktemp)
+unshare --mount --pid --fork --propagation private --kill-child ./scripts/debian13.sh --prepare \
+  >"$debian13_log" 2>&1 &
+debian13_pid=$!
+trap '[ -n "$debian13_pid" ] && kill -KILL "$debian13_pid" 2>/dev/null; rm -f "$debian13_log"' EXIT
+
 stage() { echo; echo "=== test.sh: $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s) ==="; }
 
 stage "1/5 fuzz targets (build-fuzz)"
@@ -37,6 +47,11 @@ stage "3/5 Windows builds and their tests under Wine (build-win32-tests, build-w
 ./scripts/windows_test.sh
 
 stage "4/5 Debian 13 (scripts/debian13.sh)"
+status=0
+wait "$debian13_pid" || status=$?
+debian13_pid=""
+cat "$debian13_log"
+[ "$status" -eq 0 ] || { echo "test.sh: the Debian 13 root could not be prepared" >&2; exit "$status"; }
 ./scripts/debian13.sh
 
 stage "5/5 build and all tests (build)"
