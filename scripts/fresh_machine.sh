@@ -20,6 +20,9 @@ suite=${1:-bookworm}
 
 if [ "${2:-}" = --in-namespace ]; then
   root=$3
+  # The root is a mount of its own, as / is on a machine: unshare
+  # --propagation (debian13.sh) needs that.
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
