@@ -235,7 +235,8 @@ check_shot() {
   clientW=$(identify -format '%w' "$work/$name.png")
   quiet=$(tr ' ' '\n' <"$work/$name.columns" | awk -F- -v modules=$((11 * ${#text} + 35)) -v width="$clientW" '
     NF == 2 { if (first == "") first = $1; last = $2 }
-    END { module = (last - first) / modules; left = first / module; right = (width - last) / module
+    END { if (first == "") { printf "-1"; exit }
+          module = (last - first) / modules; left = first / module; right = (width - last) / module
           printf "%d", (left < right ? left : right) }')
   if ((quiet >= 10)); then pass "$name: quiet zones of $quiet modules"; else fail "$name: quiet zone of $quiet modules"; fi
 }
