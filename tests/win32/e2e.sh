@@ -213,8 +213,9 @@ shot() {
 # check_shot NAME TEXT CLIENT_WIDTH CANVAS_X CANVAS_W CANVAS_H [RATIO]: both
 # decoders read the text; the bars are the columns the drawing routine
 # gives at that ratio of device pixels to layout pixels (1 when not given),
-# in the window's device pixels; and at least 10 modules of light are left
-# to each side of the symbol in the client area.
+# in the window's device pixels; every module is the same whole number of
+# device pixels; and at least 10 modules of light are left to each side of
+# the symbol in the client area.
 check_shot() {
   local name=$1 text=$2 ratio=${7:-1}
   local decoded
@@ -239,6 +240,16 @@ check_shot() {
           module = (last - first) / modules; left = first / module; right = (width - last) / module
           printf "%d", (left < right ? left : right) }')
   if ((quiet >= 10)); then pass "$name: quiet zones of $quiet modules"; else fail "$name: quiet zone of $quiet modules"; fi
+  # Every bar a whole number of modules, every module a whole number of
+  # device pixels.
+  local uneven
+  uneven=$(tr ' ' '\n' <"$work/$name.columns" | awk -F- -v modules=$((11 * ${#text} + 35)) '
+    NF == 2 { n++; a[n] = $1; b[n] = $2; if (first == "") first = $1; last = $2 }
+    END { if (n == 0) { print "no bars"; exit }
+          if ((last - first) % modules) { print "a module of " (last - first) / modules " device pixels"; exit }
+          module = (last - first) / modules
+          for (i = 1; i <= n; i++) if ((b[i] - a[i]) % module || (a[i] - first) % module) { print "bar " a[i] "-" b[i]; exit } }')
+  expect_eq "$name: bars on whole modules of whole device pixels" "$uneven" ""
 }
 
 build_bar_columns() {
