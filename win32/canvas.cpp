@@ -269,8 +269,8 @@ LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wPara
                          area.top, SRCCOPY);
             }
             if (right < area.right || bottom < area.bottom) {
-                const HBRUSH background = ::CreateSolidBrush(
-                    RGB((canvas->background_ >> 16) & 0xff, (canvas->background_ >> 8) & 0xff, canvas->background_ & 0xff));
+                const HBRUSH background = ::CreateSolidBrush(RGB(
+                    (canvas->background_ >> 16) & 0xff, (canvas->background_ >> 8) & 0xff, canvas->background_ & 0xff));
                 const RECT beside{right, area.top, area.right, area.bottom};
                 const RECT below{area.left, bottom, area.right, area.bottom};
                 if (right < area.right) ::FillRect(screen, &beside, background);

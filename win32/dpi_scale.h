@@ -45,8 +45,8 @@ inline DeviceRect scaledRect(int x, int y, int width, int height, int dpi)
 inline int scaledFontHeight(int height, int dpi)
 {
     if (dpi <= 0) dpi = 96;
-    const long long magnitude = (static_cast<long long>(height < 0 ? -static_cast<long long>(height) : height) * dpi +
-                                 48) / 96;
+    const long long magnitude =
+        (static_cast<long long>(height < 0 ? -static_cast<long long>(height) : height) * dpi + 48) / 96;
     const long long kept = height != 0 && magnitude == 0 ? 1 : magnitude;
     const long long clamped = kept > 0x7fffffff ? 0x7fffffff : kept;
     return static_cast<int>(height < 0 ? -clamped : clamped);

@@ -131,6 +131,17 @@ void fitClientArea(const LaidOutWindow& laidOut, int x, int y, SIZE outer)
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The DPI of the monitor the window is on: GetDpiForWindow where the system
+// has it (Windows 10 from 1607), else `fallback`, the system's DPI.
+int windowDpi(HWND window, int fallback)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+    return dpi > 0 ? static_cast<int>(dpi) : fallback;
+}
+
 constexpr DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 }  // namespace
@@ -186,13 +197,22 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
     ::ReleaseDC(nullptr, screen);
     laidOut.dpi = systemDpi > 0 ? systemDpi : 96;
 
-    const SIZE outer = outerSizeOf(layout, laidOut.dpi, frameStyle);
+    SIZE outer = outerSizeOf(layout, laidOut.dpi, frameStyle);
     // Centred on the whole screen, by integer division.
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
     laidOut.window = ::CreateWindowExW(WS_EX_APPWINDOW, className, toWide(layout.title).c_str(), frameStyle, x, y,
                                        outer.cx, outer.cy, nullptr, nullptr, ::GetModuleHandleW(nullptr), self);
     if (!laidOut.window) return false;
+    // The monitor it went to may have another DPI than the system's (which
+    // stays that of the primary monitor when the user logged on).
+    const int dpi = windowDpi(laidOut.window, laidOut.dpi);
+    if (dpi != laidOut.dpi) {
+        laidOut.dpi = dpi;
+        outer = outerSizeOf(layout, dpi, frameStyle);
+        x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+        y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+    }
     fitClientArea(laidOut, x, y, outer);
 
     laidOut.controls.assign(layout.controls.size(), nullptr);
@@ -210,8 +230,8 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
         }
         const HWND control = ::CreateWindowExW(
             row.sunkenBorder ? WS_EX_CLIENTEDGE : 0, classOf(row.kind), toWide(row.caption).c_str(), styleOf(row),
-            place.left, place.top, place.width(), place.height(), laidOut.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), ::GetModuleHandleW(nullptr),
-            nullptr);
+            place.left, place.top, place.width(), place.height(), laidOut.window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), ::GetModuleHandleW(nullptr), nullptr);
         if (!control) return false;
         laidOut.controls[i] = control;
         laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.dpi);

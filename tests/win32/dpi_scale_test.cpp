@@ -10,10 +10,10 @@ namespace {
 struct DpiCase {
     int dpi;
     double ratio;
-    DeviceRect client;   // the main window's client area, 364 x 211
-    DeviceRect canvas;   // its canvas at (16, 40), 328 x 80
-    int guiFont;         // the default GUI font, -11 at 96 DPI
-    int labelFont;       // a label's character height of 24
+    DeviceRect client;  // the main window's client area, 364 x 211
+    DeviceRect canvas;  // its canvas at (16, 40), 328 x 80
+    int guiFont;        // the default GUI font, -11 at 96 DPI
+    int labelFont;      // a label's character height of 24
 };
 
 const DpiCase dpiCases[] = {
@@ -45,11 +45,8 @@ TEST(DpiScale, EdgesKeepAdjacentRectanglesAdjacent)
         DeviceRect place;
     };
     const Case cases[] = {
-        {1, 144, {1, 0, 3, 1}},
-        {2, 144, {3, 0, 4, 1}},
-        {3, 144, {4, 0, 6, 1}},
-        {1, 120, {1, 0, 2, 1}},
-        {3, 120, {3, 0, 5, 1}},
+        {1, 144, {1, 0, 3, 1}}, {2, 144, {3, 0, 4, 1}}, {3, 144, {4, 0, 6, 1}},
+        {1, 120, {1, 0, 2, 1}}, {3, 120, {3, 0, 5, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(scaledRect(c.x, 0, 1, 1, c.dpi), c.place) << c.x << " at " << c.dpi;
     for (int dpi : {96, 120, 144, 168, 192}) {
