@@ -51,29 +51,43 @@ Win32Canvas::~Win32Canvas()
     if (font_) ::DeleteObject(font_);
 }
 
-bool Win32Canvas::create(HWND parent, int x, int y, int width, int height, int scale, COLORREF background)
+bool Win32Canvas::create(HWND parent, const DeviceRect& place, int width, int height, int dpi, COLORREF background)
 {
     registerClass();
     width_ = width;
     height_ = height;
-    scale_ = std::max(1, scale);
+    dpi_ = dpi > 0 ? dpi : 96;
+    ratio_ = ratioForDpi(dpi_);
     background_ = pixelOf(background);
-    window_ = ::CreateWindowExW(0, canvasClass, L"", WS_CHILD | WS_VISIBLE, x * scale_, y * scale_, width * scale_,
-                                height * scale_, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    window_ = ::CreateWindowExW(0, canvasClass, L"", WS_CHILD | WS_VISIBLE, place.left, place.top, place.width(),
+                                place.height(), parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!window_) return false;
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Canvas::windowProc));
+    if (!makeImage()) return false;
+    // The line height is the layout's: the font as it is at 96 DPI.
+    const HFONT layoutFont = [] {
+        LOGFONTW face = defaultGuiFont();
+        face.lfCharSet = GB2312_CHARSET;
+        return ::CreateFontIndirectW(&face);
+    }();
+    const HGDIOBJ oldFont = ::SelectObject(memory_, layoutFont);
+    SIZE letterW{};
+    ::GetTextExtentPoint32W(memory_, L"W", 1, &letterW);
+    ::SelectObject(memory_, oldFont);
+    ::DeleteObject(layoutFont);
+    lineHeight_ = letterW.cy;
     makeFont();
-    return makeImage();
+    return true;
 }
 
 void Win32Canvas::makeFont()
 {
     if (font_) ::DeleteObject(font_);
-    // The default GUI font at this scale, in a face that has the Chinese
-    // glyphs of the refusal messages.
+    // The default GUI font at its real size for the ratio, in a face that
+    // has the Chinese glyphs of the refusal messages.
     LOGFONTW face = defaultGuiFont();
-    face.lfHeight *= scale_;
+    face.lfHeight = scaledFontHeight(face.lfHeight, dpi_);
     face.lfCharSet = GB2312_CHARSET;
     face.lfQuality = NONANTIALIASED_QUALITY;
     font_ = ::CreateFontIndirectW(&face);
@@ -81,8 +95,8 @@ void Win32Canvas::makeFont()
 
 bool Win32Canvas::makeImage()
 {
-    const int deviceWidth = width_ * scale_;
-    const int deviceHeight = height_ * scale_;
+    const int deviceWidth = std::max(1, toDevicePixels(width_, ratio_));
+    const int deviceHeight = std::max(1, toDevicePixels(height_, ratio_));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = deviceWidth;
@@ -104,53 +118,58 @@ bool Win32Canvas::makeImage()
     if (image_) ::DeleteObject(image_);
     image_ = fresh;
     bits_ = freshBits;
+    deviceWidth_ = deviceWidth;
+    deviceHeight_ = deviceHeight;
     return memory_ != nullptr;
 }
 
-void Win32Canvas::rescale(int x, int y, int scale)
+void Win32Canvas::rescale(const DeviceRect& place, int dpi)
 {
-    scale = std::max(1, scale);
-    if (scale == scale_ || !window_) return;
-    // Each layout pixel keeps its colour: sample the old image at its
-    // top-left device pixel.
-    const int oldScale = scale_;
-    const std::vector<std::uint32_t> old(bits_,
-                                         bits_ + static_cast<std::size_t>(width_ * oldScale) * height_ * oldScale);
-    scale_ = scale;
+    if (!window_) return;
+    ::MoveWindow(window_, place.left, place.top, place.width(), place.height(), TRUE);
+    dpi = dpi > 0 ? dpi : 96;
+    if (dpi == dpi_) return;
+    // Not the old pixels stretched: bars stretched by 1.2 or 1.5 would be
+    // uneven. The owner draws what it showed anew.
+    dpi_ = dpi;
+    ratio_ = ratioForDpi(dpi_);
     makeImage();
-    for (int row = 0; row < height_; ++row) {
-        for (int column = 0; column < width_; ++column) {
-            const std::uint32_t pixel =
-                old[static_cast<std::size_t>(row * oldScale) * width_ * oldScale + column * oldScale];
-            fill(column, row, column + 1, row + 1, pixel);
-        }
-    }
     makeFont();
-    ::MoveWindow(window_, x * scale_, y * scale_, width_ * scale_, height_ * scale_, TRUE);
+    textPosition_ = POINT{0, 0};
     ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void Win32Canvas::fill(long long left, long long top, long long right, long long bottom, std::uint32_t color)
 {
-    const long long deviceWidth = static_cast<long long>(width_) * scale_;
-    const long long deviceHeight = static_cast<long long>(height_) * scale_;
-    const long long x1 = std::clamp<long long>(left * scale_, 0, deviceWidth);
-    const long long x2 = std::clamp<long long>(right * scale_, 0, deviceWidth);
-    const long long y1 = std::clamp<long long>(top * scale_, 0, deviceHeight);
-    const long long y2 = std::clamp<long long>(bottom * scale_, 0, deviceHeight);
+    fillDevice(toDevicePixels(left, ratio_), toDevicePixels(top, ratio_), toDevicePixels(right, ratio_),
+               toDevicePixels(bottom, ratio_), color);
+}
+
+void Win32Canvas::fillDevice(long long left, long long top, long long right, long long bottom, std::uint32_t color)
+{
+    const long long x1 = std::clamp<long long>(left, 0, deviceWidth_);
+    const long long x2 = std::clamp<long long>(right, 0, deviceWidth_);
+    const long long y1 = std::clamp<long long>(top, 0, deviceHeight_);
+    const long long y2 = std::clamp<long long>(bottom, 0, deviceHeight_);
     if (x1 >= x2 || y1 >= y2) return;
     for (long long y = y1; y < y2; ++y) {
-        std::uint32_t* const row = bits_ + y * deviceWidth;
+        std::uint32_t* const row = bits_ + y * deviceWidth_;
         std::fill(row + x1, row + x2, color);
     }
 }
 
 void Win32Canvas::show(long long left, long long top, long long right, long long bottom)
 {
-    const long long x1 = std::clamp<long long>(left, 0, width_) * scale_;
-    const long long x2 = std::clamp<long long>(right, 0, width_) * scale_;
-    const long long y1 = std::clamp<long long>(top, 0, height_) * scale_;
-    const long long y2 = std::clamp<long long>(bottom, 0, height_) * scale_;
+    showDevice(toDevicePixels(left, ratio_), toDevicePixels(top, ratio_), toDevicePixels(right, ratio_),
+               toDevicePixels(bottom, ratio_));
+}
+
+void Win32Canvas::showDevice(long long left, long long top, long long right, long long bottom)
+{
+    const long long x1 = std::clamp<long long>(left, 0, deviceWidth_);
+    const long long x2 = std::clamp<long long>(right, 0, deviceWidth_);
+    const long long y1 = std::clamp<long long>(top, 0, deviceHeight_);
+    const long long y2 = std::clamp<long long>(bottom, 0, deviceHeight_);
     if (x1 >= x2 || y1 >= y2) return;
     const RECT area{static_cast<LONG>(x1), static_cast<LONG>(y1), static_cast<LONG>(x2), static_cast<LONG>(y2)};
     ::InvalidateRect(window_, &area, FALSE);
@@ -160,9 +179,10 @@ void Win32Canvas::show(long long left, long long top, long long right, long long
 
 void Win32Canvas::clear()
 {
-    fill(0, 0, width_, height_, background_);
+    fillDevice(0, 0, deviceWidth_, deviceHeight_, background_);
     textPosition_ = POINT{0, 0};
-    show(0, 0, width_, height_);
+    ::InvalidateRect(window_, nullptr, FALSE);
+    ::UpdateWindow(window_);
 }
 
 void Win32Canvas::drawRectangle(int left, int top, int right, int bottom)
@@ -182,28 +202,40 @@ void Win32Canvas::fillRectangle(int left, int top, int right, int bottom)
     show(area.left, area.top, area.right, area.bottom);
 }
 
+void Win32Canvas::DevicePixels::drawRectangle(int left, int top, int right, int bottom)
+{
+    OutlinedArea area;
+    if (!outlinedArea(left, top, right, bottom, area)) return;
+    Win32Canvas& canvas = *canvas_;
+    canvas.fillDevice(area.inside.left, area.inside.top, area.inside.right, area.inside.bottom,
+                      pixelOf(canvas.brushColor_));
+    const std::uint32_t pen = pixelOf(black);
+    for (const PixelArea& edge : area.pen) canvas.fillDevice(edge.left, edge.top, edge.right, edge.bottom, pen);
+    canvas.showDevice(area.whole.left, area.whole.top, area.whole.right, area.whole.bottom);
+}
+
+void Win32Canvas::DevicePixels::fillRectangle(int left, int top, int right, int bottom)
+{
+    const PixelArea area = filledArea(left, top, right, bottom);
+    canvas_->fillDevice(area.left, area.top, area.right, area.bottom, pixelOf(canvas_->brushColor_));
+    canvas_->showDevice(area.left, area.top, area.right, area.bottom);
+}
+
 void Win32Canvas::writeLine(const Text& text)
 {
     const HGDIOBJ oldFont = ::SelectObject(memory_, font_);
     ::SetBkMode(memory_, TRANSPARENT);
     ::SetTextColor(memory_, RGB(0, 0, 0));
     ::SetTextAlign(memory_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    SIZE letterW{};
-    ::GetTextExtentPoint32W(memory_, L"W", 1, &letterW);
     const int x = textPosition_.x;
     int y = textPosition_.y;
     for (std::string_view line : textLines(text)) {
-        int height = letterW.cy;
         if (!line.empty()) {
             const std::wstring wide = toWide(line);
-            SIZE size{};
-            ::GetTextExtentPoint32W(memory_, wide.c_str(), static_cast<int>(wide.size()), &size);
-            height = size.cy;
-            ::TextOutW(memory_, x * scale_, y * scale_, wide.c_str(), static_cast<int>(wide.size()));
+            ::TextOutW(memory_, toDevicePixels(x, ratio_), toDevicePixels(y, ratio_), wide.c_str(),
+                       static_cast<int>(wide.size()));
         }
-        // Heights measured in device pixels, the position kept in layout
-        // pixels.
-        y += (height + scale_ - 1) / scale_ + 2;
+        y += lineHeight_ + 2;
     }
     ::GdiFlush();
     ::SelectObject(memory_, oldFont);
@@ -213,8 +245,8 @@ void Win32Canvas::writeLine(const Text& text)
 
 std::uint32_t Win32Canvas::devicePixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width_ * scale_ || y >= height_ * scale_) return 0;
-    return bits_[static_cast<std::size_t>(y) * width_ * scale_ + x] & 0xffffff;
+    if (x < 0 || y < 0 || x >= deviceWidth_ || y >= deviceHeight_) return 0;
+    return bits_[static_cast<std::size_t>(y) * deviceWidth_ + x] & 0xffffff;
 }
 
 LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -227,8 +259,24 @@ LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wPara
         const HDC screen = ::BeginPaint(window, &paint);
         if (canvas && canvas->memory_) {
             const RECT& area = paint.rcPaint;
-            ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas->memory_,
-                     area.left, area.top, SRCCOPY);
+            // The image is the window's layout size times the ratio, rounded
+            // down; a device column or row the window has beyond it shows
+            // the background.
+            const LONG right = std::min<LONG>(area.right, canvas->deviceWidth_);
+            const LONG bottom = std::min<LONG>(area.bottom, canvas->deviceHeight_);
+            if (right > area.left && bottom > area.top) {
+                ::BitBlt(screen, area.left, area.top, right - area.left, bottom - area.top, canvas->memory_, area.left,
+                         area.top, SRCCOPY);
+            }
+            if (right < area.right || bottom < area.bottom) {
+                const HBRUSH background = ::CreateSolidBrush(RGB(
+                    (canvas->background_ >> 16) & 0xff, (canvas->background_ >> 8) & 0xff, canvas->background_ & 0xff));
+                const RECT beside{right, area.top, area.right, area.bottom};
+                const RECT below{area.left, bottom, area.right, area.bottom};
+                if (right < area.right) ::FillRect(screen, &beside, background);
+                if (bottom < area.bottom) ::FillRect(screen, &below, background);
+                ::DeleteObject(background);
+            }
         }
         ::EndPaint(window, &paint);
         return 0;

@@ -20,11 +20,11 @@ HBRUSH whiteBrush() { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 COLORREF colorOf(Rgb color) { return RGB(color.red, color.green, color.blue); }
 
 // The default GUI font's face at a character height (0: its own height),
-// in layout pixels times the scale.
-HFONT makeFont(int characterHeight, bool bold, int scale)
+// in layout pixels, at its real size for the DPI.
+HFONT makeFont(int characterHeight, bool bold, int dpi)
 {
     LOGFONTW face = defaultGuiFont();
-    face.lfHeight = (characterHeight > 0 ? -characterHeight : face.lfHeight) * scale;
+    face.lfHeight = scaledFontHeight(characterHeight > 0 ? -characterHeight : face.lfHeight, dpi);
     face.lfWidth = 0;
     face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     // A face with the Chinese glyphs of the captions.
@@ -54,20 +54,22 @@ const wchar_t* classOf(ControlKind kind)
     }
 }
 
+DeviceRect placeOf(const ControlLayout& row, int dpi) { return scaledRect(row.x, row.y, row.width, row.height, dpi); }
+
 void placeControls(LaidOutWindow& laidOut)
 {
     const std::span<const ControlLayout> rows = laidOut.layout->controls;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ControlLayout& row = rows[i];
         if (row.kind == ControlKind::openFileDialog) continue;
+        const DeviceRect place = placeOf(row, laidOut.dpi);
         if (row.kind == ControlKind::canvas) {
-            laidOut.canvas.rescale(row.x, row.y, laidOut.scale);
+            laidOut.canvas.rescale(place, laidOut.dpi);
             continue;
         }
-        ::MoveWindow(laidOut.controls[i], row.x * laidOut.scale, row.y * laidOut.scale, row.width * laidOut.scale,
-                     row.height * laidOut.scale, TRUE);
+        ::MoveWindow(laidOut.controls[i], place.left, place.top, place.width(), place.height(), TRUE);
         if (laidOut.fonts[i]) ::DeleteObject(laidOut.fonts[i]);
-        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.scale);
+        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.dpi);
         ::SendMessageW(laidOut.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i]), TRUE);
     }
 }
@@ -100,11 +102,44 @@ LRESULT CALLBACK editBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 
-SIZE outerSizeOf(const WindowLayout& layout, int scale, DWORD style)
+DeviceRect clientAreaOf(const WindowLayout& layout, int dpi)
 {
-    RECT frame{0, 0, layout.clientWidth * scale, layout.clientHeight * scale};
+    return scaledRect(0, 0, layout.clientWidth, layout.clientHeight, dpi);
+}
+
+SIZE outerSizeOf(const WindowLayout& layout, int dpi, DWORD style)
+{
+    const DeviceRect client = clientAreaOf(layout, dpi);
+    RECT frame{0, 0, client.width(), client.height()};
     ::AdjustWindowRectEx(&frame, style, FALSE, 0);
     return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Sizes the window at (x, y) so that its client area is the layout's at its
+// DPI: the frame is measured rather than assumed, since its metrics may be
+// those of another DPI than the window's.
+void fitClientArea(const LaidOutWindow& laidOut, int x, int y, SIZE outer)
+{
+    const DeviceRect wanted = clientAreaOf(*laidOut.layout, laidOut.dpi);
+    ::SetWindowPos(laidOut.window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    ::GetClientRect(laidOut.window, &client);
+    const int extraWidth = wanted.width() - client.right;
+    const int extraHeight = wanted.height() - client.bottom;
+    if (extraWidth == 0 && extraHeight == 0) return;
+    ::SetWindowPos(laidOut.window, nullptr, x, y, outer.cx + extraWidth, outer.cy + extraHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The DPI of the monitor the window is on: GetDpiForWindow where the system
+// has it (Windows 10 from 1607), else `fallback`, the system's DPI.
+int windowDpi(HWND window, int fallback)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+    return dpi > 0 ? static_cast<int>(dpi) : fallback;
 }
 
 constexpr DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -141,8 +176,6 @@ LOGFONTW defaultGuiFont()
     return face;
 }
 
-int scaleForDpi(int dpi) { return std::max(1, (dpi + 48) / 96); }
-
 bool registerWindowClass(const wchar_t* className, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -160,25 +193,36 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
 {
     laidOut.layout = &layout;
     const HDC screen = ::GetDC(nullptr);
-    laidOut.scale = scaleForDpi(::GetDeviceCaps(screen, LOGPIXELSX));
+    const int systemDpi = ::GetDeviceCaps(screen, LOGPIXELSX);
     ::ReleaseDC(nullptr, screen);
+    laidOut.dpi = systemDpi > 0 ? systemDpi : 96;
 
-    const SIZE outer = outerSizeOf(layout, laidOut.scale, frameStyle);
+    SIZE outer = outerSizeOf(layout, laidOut.dpi, frameStyle);
     // Centred on the whole screen, by integer division.
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
     laidOut.window = ::CreateWindowExW(WS_EX_APPWINDOW, className, toWide(layout.title).c_str(), frameStyle, x, y,
                                        outer.cx, outer.cy, nullptr, nullptr, ::GetModuleHandleW(nullptr), self);
     if (!laidOut.window) return false;
+    // The monitor it went to may have another DPI than the system's (which
+    // stays that of the primary monitor when the user logged on).
+    const int dpi = windowDpi(laidOut.window, laidOut.dpi);
+    if (dpi != laidOut.dpi) {
+        laidOut.dpi = dpi;
+        outer = outerSizeOf(layout, dpi, frameStyle);
+        x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+        y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+    }
+    fitClientArea(laidOut, x, y, outer);
 
     laidOut.controls.assign(layout.controls.size(), nullptr);
     laidOut.fonts.assign(layout.controls.size(), nullptr);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlLayout& row = layout.controls[i];
         if (row.kind == ControlKind::openFileDialog) continue;
+        const DeviceRect place = placeOf(row, laidOut.dpi);
         if (row.kind == ControlKind::canvas) {
-            if (!laidOut.canvas.create(laidOut.window, row.x, row.y, row.width, row.height, laidOut.scale,
-                                       faceColor())) {
+            if (!laidOut.canvas.create(laidOut.window, place, row.width, row.height, laidOut.dpi, faceColor())) {
                 return false;
             }
             laidOut.controls[i] = laidOut.canvas.window();
@@ -186,12 +230,11 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
         }
         const HWND control = ::CreateWindowExW(
             row.sunkenBorder ? WS_EX_CLIENTEDGE : 0, classOf(row.kind), toWide(row.caption).c_str(), styleOf(row),
-            row.x * laidOut.scale, row.y * laidOut.scale, row.width * laidOut.scale, row.height * laidOut.scale,
-            laidOut.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), ::GetModuleHandleW(nullptr),
-            nullptr);
+            place.left, place.top, place.width(), place.height(), laidOut.window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), ::GetModuleHandleW(nullptr), nullptr);
         if (!control) return false;
         laidOut.controls[i] = control;
-        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.scale);
+        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.dpi);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i]), FALSE);
         if (row.kind == ControlKind::radioButton && row.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::editBox) {
@@ -226,17 +269,19 @@ bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LP
         return true;
     }
     case WM_DPICHANGED: {
-        const int scale = scaleForDpi(LOWORD(wParam));
-        if (scale != laidOut.scale) {
-            laidOut.scale = scale;
-            placeControls(laidOut);
-        }
-        // Keep the client size at the new scale, at the place the system
-        // suggests.
+        const int dpi = LOWORD(wParam) > 0 ? LOWORD(wParam) : 96;
+        // The client area at the new DPI, at the place the system suggests.
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        const SIZE outer = outerSizeOf(*laidOut.layout, laidOut.scale, frameStyle);
-        ::SetWindowPos(laidOut.window, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT place{};
+        ::GetWindowRect(laidOut.window, &place);
+        if (suggested) place = *suggested;
+        const bool changed = dpi != laidOut.dpi;
+        laidOut.dpi = dpi;
+        fitClientArea(laidOut, place.left, place.top, outerSizeOf(*laidOut.layout, dpi, frameStyle));
+        if (changed) {
+            placeControls(laidOut);
+            if (laidOut.redraw) laidOut.redraw();
+        }
         result = 0;
         return true;
     }

@@ -2,12 +2,14 @@
 
 // A top-level window built from its layout (app/layout.h): the fixed frame,
 // centred on the screen, and one control per row in creation (and Tab)
-// order, at a whole-number scale of the monitor's DPI.
+// order, at the monitor's DPI (win32/dpi_scale.h): edges and fonts scaled by
+// the real ratio, 1.25 at 120 DPI, 1.5 at 144 DPI.
 
 #include "app/layout.h"
 #include "win32/canvas.h"
 #include "win32/win32_api.h"
 
+#include <functional>
 #include <vector>
 
 struct LaidOutWindow {
@@ -16,7 +18,10 @@ struct LaidOutWindow {
     std::vector<HWND> controls;  // one per row; the dialog's row stays null
     std::vector<HFONT> fonts;    // one per row, or null
     Win32Canvas canvas;
-    int scale = 1;
+    int dpi = 96;
+    // Draws the canvas again from what it shows (not its old pixels), after
+    // the window has been laid out at another DPI; may be empty.
+    std::function<void()> redraw;
 
     LaidOutWindow() = default;
     LaidOutWindow(const LaidOutWindow&) = delete;
@@ -34,9 +39,6 @@ COLORREF faceColor();
 // The default GUI font of the system as it would be at 96 DPI.
 LOGFONTW defaultGuiFont();
 
-// The whole-number scale for a DPI: 96 is 1, 144 and more 2, and so on.
-int scaleForDpi(int dpi);
-
 // Registers a window class of the program's frame with this procedure.
 bool registerWindowClass(const wchar_t* className, WNDPROC procedure);
 
@@ -45,5 +47,6 @@ bool registerWindowClass(const wchar_t* className, WNDPROC procedure);
 bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, const wchar_t* className, void* self);
 
 // WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN and WM_DPICHANGED of a
-// laid-out window; true when handled, with the result.
+// laid-out window; true when handled, with the result. A new DPI lays the
+// window out again at it, at the place the system suggests, and redraws.
 bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -146,6 +147,7 @@ struct BatchView {
     HWND lastFocus = nullptr;
     BatchFrontEnd frontEnd;
     bool closing = false;
+    std::optional<Text> shownLine;  // the last line drawn, none before the first
 };
 
 // Views whose window is gone are freed only when no routine of app/ runs:
@@ -190,6 +192,7 @@ std::optional<Text> chooseFile(BatchView& view, const Text& initialFile)
 
 void redrawBatch(BatchView& view, const Text& line)
 {
+    view.shownLine = line;
     Win32Canvas& canvas = view.laidOut.canvas;
     canvas.clear();
     Text text = line;
@@ -299,6 +302,12 @@ void openBatchWindowView()
         if (view->laidOut.window) ::DestroyWindow(view->laidOut.window);
         return;
     }
+    // At another DPI the line shown is laid out anew; a canvas still blank
+    // stays blank.
+    BatchView* self = view.get();
+    view->laidOut.redraw = [self] {
+        if (self->shownLine) redrawBatch(*self, Text(*self->shownLine));
+    };
     windowOpened();
     openBatch = view.release();
     ::ShowWindow(openBatch->laidOut.window, SW_SHOWNORMAL);
@@ -339,6 +348,9 @@ int runProgram()
         fatalError(0, messages::mainWindowFailed);
     }
     mainWindow = view->laidOut.window;
+    // At another DPI the barcode of the edit box's text is drawn anew.
+    MainView* self = view.get();
+    view->laidOut.redraw = [self] { redrawMain(*self); };
     // Typing goes to the edit box from the start.
     view->lastFocus = view->laidOut.control(mainEdit1);
     view.release();  // the window owns it now

@@ -9,6 +9,7 @@
 #include "render/messages.h"
 #include "tests/support/loaded_symbol_table.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/scaled_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace {
 
 using test_support::RecordingSurface;
+using test_support::ScaledCanvas;
 using test_support::SurfaceCall;
 
 struct DeviceCase {
@@ -97,42 +99,6 @@ TEST(PlaceInBounds, TruncatesAndNeverGoesBelowOnePixel)
     EXPECT_FALSE(fitsBetween(0, 56, 57));
     EXPECT_FALSE(fitsBetween(57, 0, 57));
 }
-
-// A canvas of `width` x `height` pixels shown at `ratio`: what is painted in
-// its own pixels and what in device pixels is recorded apart.
-struct ScaledCanvas {
-    ScaledCanvas(int width, int height, double ratio)
-        : own(width, height),
-          device(toDevicePixels(width, ratio), toDevicePixels(height, ratio)),
-          scale(ratio)
-    {}
-
-    struct Device {
-        ScaledCanvas* canvas;
-        int width() const { return canvas->device.width(); }
-        int height() const { return canvas->device.height(); }
-        double ratio() const { return canvas->scale; }
-        void setBrushColor(Rgb color) { canvas->setBrushColor(color); }
-        void drawRectangle(int l, int t, int r, int b) { canvas->device.drawRectangle(l, t, r, b); }
-        void fillRectangle(int l, int t, int r, int b) { canvas->device.fillRectangle(l, t, r, b); }
-    };
-
-    int width() const { return own.width(); }
-    int height() const { return own.height(); }
-    void setBrushColor(Rgb color)
-    {
-        own.setBrushColor(color);
-        device.setBrushColor(color);
-    }
-    void drawRectangle(int l, int t, int r, int b) { own.drawRectangle(l, t, r, b); }
-    void fillRectangle(int l, int t, int r, int b) { own.fillRectangle(l, t, r, b); }
-    void writeLine(const Text& text) { own.writeLine(text); }
-    Device devicePixels() { return Device{this}; }
-
-    RecordingSurface own;
-    RecordingSurface device;
-    double scale;
-};
 
 static_assert(DeviceCanvas<ScaledCanvas>);
 static_assert(!DeviceCanvas<RecordingSurface>);

@@ -4,8 +4,8 @@
 #
 #   e2e.sh BUILD_DIR SCENARIO
 #
-# Scenarios: captions, version, screenshots, scaled, navigation, scanner,
-# refusal.
+# Scenarios: captions, version, screenshots, scaled120, scaled144,
+# scaled192, navigation, scanner, refusal.
 # Every process started here is ended by its pid; the Wine prefix is the
 # tests' own, and only its wineserver is stopped.
 set -euo pipefail
@@ -17,10 +17,10 @@ program=$build/win32/quobix7-barcode.exe
 probe_exe=$build/tests/win32/quobix_win32_probe.exe
 
 # A prefix apart from the one the unit tests use without a display; the
-# scaled scenario has one of its own at 192 DPI.
+# scaled scenarios share one of their own, set to their DPI as they start.
 : "${QUOBIX_WINE_CACHE:=$build/wine}"
 QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e
-[[ $scenario == scaled ]] && QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE-192dpi
+[[ $scenario == scaled* ]] && QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE-scaled
 source "$here/wine_env.sh"
 source "$root/tests/support/xvfb.sh"
 
@@ -210,16 +210,46 @@ shot() {
   echo "$w"  >/dev/null
 }
 
-check_shot() {  # NAME TEXT CLIENT_WIDTH CANVAS_X CANVAS_W CANVAS_H
-  local name=$1 text=$2
+# check_shot NAME TEXT CLIENT_WIDTH CANVAS_X CANVAS_W CANVAS_H [RATIO]: both
+# decoders read the text; the bars are the columns the drawing routine
+# gives at that ratio of device pixels to layout pixels (1 when not given),
+# in the window's device pixels; every module is the same whole number of
+# device pixels; and at least 10 modules of light are left to each side of
+# the symbol in the client area.
+check_shot() {
+  local name=$1 text=$2 ratio=${7:-1}
   local decoded
   decoded=$(zbarimg -q --raw "$work/$name.png" 2>/dev/null | head -1 || true)
   expect_eq "$name: zbarimg reads the text" "$decoded" "$text"
   decoded=$(ZXingReader -fast "$work/$name.png" 2>/dev/null | sed -n 's/^Text: *"\(.*\)"$/\1/p' | head -1 || true)
   [[ -n $decoded ]] || decoded=$(ZXingReader "$work/$name.png" 2>/dev/null | sed -n 's/^Text: *//p' | tr -d '"' | head -1 || true)
+  # This ZXingReader aborts (an assertion comparing results) when its pass
+  # over the image scaled down finds again a code of wide modules that the
+  # full-size pass found; without that pass it reads the code once.
+  [[ -n $decoded ]] || decoded=$(ZXingReader -noscale "$work/$name.png" 2>/dev/null | sed -n 's/^Text: *//p' | tr -d '"' | head -1 || true)
   expect_eq "$name: ZXingReader reads the text" "$decoded" "$text"
   expect_eq "$name: bar columns as on Linux" "$(sed 's/ $//' "$work/$name.columns")" \
-    "$("$bar_columns" "$text" "$3" "$4" "$5" "$6" | sed 's/ $//')"
+    "$("$bar_columns" "$text" "$3" "$4" "$5" "$6" "$ratio" | sed 's/ $//')"
+  # Set A: 11 modules a character, start, check and stop 35 more; the
+  # symbol starts and ends with a bar.
+  local clientW quiet
+  clientW=$(identify -format '%w' "$work/$name.png")
+  quiet=$(tr ' ' '\n' <"$work/$name.columns" | awk -F- -v modules=$((11 * ${#text} + 35)) -v width="$clientW" '
+    NF == 2 { if (first == "") first = $1; last = $2 }
+    END { if (first == "") { printf "-1"; exit }
+          module = (last - first) / modules; left = first / module; right = (width - last) / module
+          printf "%d", (left < right ? left : right) }')
+  if ((quiet >= 10)); then pass "$name: quiet zones of $quiet modules"; else fail "$name: quiet zone of $quiet modules"; fi
+  # Every bar a whole number of modules, every module a whole number of
+  # device pixels.
+  local uneven
+  uneven=$(tr ' ' '\n' <"$work/$name.columns" | awk -F- -v modules=$((11 * ${#text} + 35)) '
+    NF == 2 { n++; a[n] = $1; b[n] = $2; if (first == "") first = $1; last = $2 }
+    END { if (n == 0) { print "no bars"; exit }
+          if ((last - first) % modules) { print "a module of " (last - first) / modules " device pixels"; exit }
+          module = (last - first) / modules
+          for (i = 1; i <= n; i++) if ((b[i] - a[i]) % module || (a[i] - first) % module) { print "bar " a[i] "-" b[i]; exit } }')
+  expect_eq "$name: bars on whole modules of whole device pixels" "$uneven" ""
 }
 
 build_bar_columns() {
@@ -372,33 +402,72 @@ scenario_refusal() {
   box_says 全局热键注册失败，空格键和删除键无法使用 1
 }
 
-# At 200 % (192 DPI) every layout pixel is 2 x 2 device pixels: the client
-# areas twice the size, and every bar column twice as wide as on Linux at
-# 100 %.
-scenario_scaled() {
+# The layout listings (expected_*_controls.txt, 96 DPI) at DPI: every edge
+# times DPI / 96, rounded down, as the program places them.
+scaled_listing() {  # DPI FILE
+  awk -v d="$1" -F'\t' 'BEGIN { OFS = "\t" } function e(v) { return int(v * d / 96) }
+    $1 == "client" { $2 = e($2); $3 = e($3) }
+    $1 == "control" { l = e($3); t = e($4); r = e($3 + $5); b = e($4 + $6); $3 = l; $4 = t; $5 = r - l; $6 = b - t }
+    { print }' "$2"
+}
+
+# check_scaled_windows DPI NAME: both windows' client areas and controls laid
+# out at DPI, and their barcodes (QUOBIX7-001 in the main window, AB in the
+# batch window) drawn on device pixels at DPI / 96.
+check_scaled_windows() {
+  local dpi=$1 name=$2 ratio
+  ratio=$(awk -v d="$1" 'BEGIN { printf "%.6g", d / 96 }')
+  probe controls $main_class >"$work/main-$name.txt"
+  diff -u <(scaled_listing "$dpi" "$here/expected_main_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/main-$name.txt") &&
+    pass "$name: main window laid out at $dpi DPI" || fail "$name: main window not laid out at $dpi DPI"
+  # The windows overlap: the one shot goes on top.
+  probe raise $main_class
+  sleep 0.3
+  shot $main_class $main_canvas "main-$name"
+  check_shot "main-$name" QUOBIX7-001 364 16 328 80 "$ratio"
+  probe controls $batch_class >"$work/batch-$name.txt"
+  diff -u <(scaled_listing "$dpi" "$here/expected_batch_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/batch-$name.txt") &&
+    pass "$name: batch window laid out at $dpi DPI" || fail "$name: batch window not laid out at $dpi DPI"
+  probe raise $batch_class
+  sleep 0.3
+  shot $batch_class $batch_canvas "batch-$name"
+  check_shot "batch-$name" AB 432 16 408 112 "$ratio"
+}
+
+# At 125 %, 150 % and 200 % (120, 144 and 192 DPI) the windows are laid out
+# at the real ratio, 1.25, 1.5 and 2 device pixels a layout pixel, and the
+# bars lie on whole device pixels as the drawing routine places them there.
+# At 120 DPI the windows then go to a monitor of 144 DPI (WM_DPICHANGED):
+# laid out again, and what they showed drawn anew at 1.5.
+scenario_scaled() {  # DPI
+  local dpi=$1
   build_bar_columns
   start_display
-  if ! grep -q '"LogPixels"=dword:000000c0' "$WINEPREFIX/user.reg"; then
-    "$quobix_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-    "$quobix_wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  if ! grep -q "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$WINEPREFIX/user.reg"; then
+    "$quobix_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$quobix_wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     quobix_wine_stop
     sleep 1
   fi
   start_program
-  expect_eq "main client area at 200 %" "$(probe controls $main_class | awk -F'\t' '$1=="client"{print $2, $3}')" "728 422"
-  local text=QUOBIX7-001
-  probe settext $main_class $main_edit "$text"
+  probe settext $main_class $main_edit QUOBIX7-001
+  open_batch_window
+  choose_file "$(make_file lines.txt 'AB\r\n')"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = AB
   sleep 0.3
-  shot $main_class $main_canvas main-scaled
-  local decoded
-  decoded=$(zbarimg -q --raw "$work/main-scaled.png" 2>/dev/null | head -1 || true)
-  expect_eq "scaled: zbarimg reads the text" "$decoded" "$text"
-  expect_eq "scaled: bar columns twice those of Linux at 100 %" "$(sed 's/ $//' "$work/main-scaled.columns")" \
-    "$("$bar_columns" "$text" 364 16 328 80 | tr ' ' '\n' | awk -F- 'NF == 2 { printf "%d-%d ", 2 * $1, 2 * $2 }' | sed 's/ $//')"
+  check_scaled_windows "$dpi" "scaled$dpi"
+  if ((dpi == 120)); then
+    probe dpi $main_class 144 || fail "WM_DPICHANGED to the main window"
+    probe dpi $batch_class 144 || fail "WM_DPICHANGED to the batch window"
+    sleep 0.3
+    check_scaled_windows 144 "moved144"
+  fi
 }
 
 case $scenario in
-captions | version | screenshots | navigation | scanner | refusal | scaled) "scenario_$scenario" ;;
+captions | version | screenshots | navigation | scanner | refusal) "scenario_$scenario" ;;
+scaled120 | scaled144 | scaled192) scenario_scaled "${scenario#scaled}" ;;
 *)
   echo "e2e.sh: no scenario $scenario" >&2
   exit 2

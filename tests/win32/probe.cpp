@@ -13,6 +13,7 @@
 //   probe activate TITLE              the probe window of that title takes
 //                                     the keyboard
 //   probe close CLASS                 closes the window (WM_CLOSE)
+//   probe raise CLASS                 puts the window above the others
 //   probe rect CLASS INDEX            the child's place on the screen: x y w h
 //   probe box SECONDS                 the message box: title, icon 0/1, text
 //   probe ok                          presses OK in the message box
@@ -24,6 +25,9 @@
 //   probe hold LOG VK...              claims the keys with RegisterHotKey,
 //                                     writes "claim VK 0|1" and "hotkey VK"
 //   probe version EXE                 the version resource of EXE
+//   probe dpi CLASS DPI               tells the window it is on a monitor of
+//                                     DPI now (WM_DPICHANGED), as the system
+//                                     does when it moves to another monitor
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -216,6 +220,44 @@ int printVersion(const std::wstring& file)
     return 0;
 }
 
+// WM_DPICHANGED from another process. Its suggested rectangle (the window's
+// place now) is written at the same address in both processes, so that it
+// is there whether the message's pointer is passed on as it is or what it
+// points to is copied across.
+int changeDpi(const std::wstring& className, int dpi)
+{
+    const HWND window = waitFor(className, L"", 5);
+    if (!window || dpi <= 0) return 1;
+    RECT place{};
+    ::GetWindowRect(window, &place);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return 1;
+    // A page free in both: the first the window's process gets, taken here
+    // too, or the next it gets.
+    void* remote = nullptr;
+    void* local = nullptr;
+    std::vector<void*> refused;
+    for (int attempt = 0; attempt < 16 && !local; ++attempt) {
+        remote = ::VirtualAllocEx(process, nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!remote) break;
+        local = ::VirtualAlloc(remote, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (!local) refused.push_back(remote);
+    }
+    for (void* page : refused) ::VirtualFreeEx(process, page, 0, MEM_RELEASE);
+    int status = 1;
+    if (remote && remote == local && ::WriteProcessMemory(process, remote, &place, sizeof place, nullptr)) {
+        *static_cast<RECT*>(local) = place;
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(local));
+        status = 0;
+    }
+    if (remote && local) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    if (local) ::VirtualFree(local, 0, MEM_RELEASE);
+    ::CloseHandle(process);
+    return status;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -235,6 +277,12 @@ int wmain(int argc, wchar_t* argv[])
         const HWND window = waitFor(arg(2), L"", 5);
         if (!window) return 1;
         ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == L"raise") {
+        const HWND window = waitFor(arg(2), L"", 5);
+        if (!window) return 1;
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     }
     if (command == L"focus") {
@@ -340,5 +388,6 @@ int wmain(int argc, wchar_t* argv[])
         return runWindow(command == L"logger" ? L"probe logger" : L"probe holder", keys);
     }
     if (command == L"version") return printVersion(arg(2));
+    if (command == L"dpi") return changeDpi(arg(2), static_cast<int>(number(3)));
     return 2;
 }
