@@ -1,5 +1,6 @@
 #include "win32/hotkeys.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -24,7 +25,7 @@ struct Claim {
 
 std::mutex claimsMutex;
 std::vector<Claim> claims;  // window thread only, under claimsMutex for the hook's count
-int nextId = 1;
+int lastGivenId = 0;
 HWND target = nullptr;
 
 // Per virtual-key code: how many claims hold it (read by the hook thread).
@@ -145,12 +146,25 @@ bool isTypedData(std::uint32_t timeMs, bool repeat, bool hasPrevious, std::uint3
     return timeMs - previousMs <= typingGapMs;
 }
 
+int nextFreeId(int previous, const std::vector<int>& held)
+{
+    int id = previous;
+    for (int tried = 0; tried < lastId; ++tried) {
+        id = id >= lastId || id < 0 ? 1 : id + 1;
+        if (std::find(held.begin(), held.end(), id) == held.end()) return id;
+    }
+    return 0;
+}
+
 int registerHotKey(HWND owner, HWND targetLabelWindow, int modifierCode, int keyCode)
 {
     target = targetLabelWindow;
-    const int id = nextId;
+    std::vector<int> held;
+    for (const Claim& claim : claims) held.push_back(claim.id);
+    const int id = nextFreeId(lastGivenId, held);
+    if (id == 0) return 0;
     if (!::RegisterHotKey(owner, id, static_cast<UINT>(modifierCode), static_cast<UINT>(keyCode))) return 0;
-    nextId = nextId == lastId ? 1 : nextId + 1;
+    lastGivenId = id;
     {
         std::lock_guard lock(claimsMutex);
         claims.push_back(Claim{id, owner, keyCode & 0xff});

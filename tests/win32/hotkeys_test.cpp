@@ -5,8 +5,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 namespace {
+
+// Ids run round 1 to 0xBFFF and skip those still held, so a long run
+// never gives one id to two keys.
+TEST(HotKeyIds, NextFreeIdSkipsHeldIdsAcrossTheWrap)
+{
+    struct Case {
+        int previous;
+        std::vector<int> held;
+        int next;
+    };
+    std::vector<int> all(0xBFFF);
+    std::iota(all.begin(), all.end(), 1);
+    const Case cases[] = {
+        {0, {}, 1},                // the first claim of the run
+        {5, {1, 2}, 6},            // held ids behind do not matter
+        {5, {6, 7}, 8},            // held ids ahead are skipped
+        {0xBFFF, {}, 1},           // the range wraps
+        {0xBFFF, {1, 2}, 3},       // held ids after the wrap
+        {0xBFFE, {0xBFFF, 1}, 2},  // skipped across the wrap
+        {3, all, 0},               // every id held: none
+        {0xBFFF, {1, 0xBFFF}, 2},  // the last given is held too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hotkeys::nextFreeId(c.previous, c.held), c.next) << "after " << c.previous;
+    }
+}
 
 TEST(HotKeyTyping, KeysWithinFiftyMillisecondsOfThePreviousPressAreTypedData)
 {
