@@ -38,6 +38,7 @@ void redraw(const BatchFrontEnd& frontEnd)
 {
     Globals& values = globals();
     values.currentLine = toHalfWidth(values.currentLine);
+    values.batchWindow.shownLine = values.currentLine;
     frontEnd.redraw(values.currentLine);
 }
 
@@ -172,6 +173,13 @@ void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
     // nothing.
     if (!isExistingFile(pathBoxText)) return;
     frontEnd.openFile(pathBoxText);
+}
+
+void batchScaleChanged(const BatchFrontEnd& frontEnd)
+{
+    if (!isOpenWindow(frontEnd.window)) return;
+    const std::optional<Text>& line = globals().batchWindow.shownLine;
+    if (line) frontEnd.redraw(*line);
 }
 
 void batchWindowClosing(const BatchFrontEnd& frontEnd)

@@ -106,6 +106,10 @@ void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText);
 
 // The window closes: the keys go back to the other programs and the focus
 // to the main window. The navigation state stays as it is.
+// The window's canvas is shown at another scale: the line it shows is
+// drawn again for it; a canvas still blank stays blank.
+void batchScaleChanged(const BatchFrontEnd& frontEnd);
+
 void batchWindowClosing(const BatchFrontEnd& frontEnd);
 
 // The window is destroyed, closed or not: its keys go back if closing has

@@ -7,6 +7,8 @@
 
 #include "base/text.h"
 
+#include <optional>
+
 // What the open batch window keeps beyond the navigation: at most one batch
 // window is open at a time, and opening one starts these over.
 struct BatchWindowState {
@@ -22,6 +24,8 @@ struct BatchWindowState {
     bool refusalShown = false;
     // Whether the window's claims have been given back since its last load.
     bool keysReleased = false;
+    // The line the window's canvas shows, as drawn; none before the first.
+    std::optional<Text> shownLine;
 };
 
 // Every program-wide value: reset by initGlobals at start-up, freed by

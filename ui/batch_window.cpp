@@ -108,9 +108,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     connect(pathLabel_, &FeedbackLabel::feedback, this, [this](int id) { hotKeyStep(frontEnd_, id); });
     // On a screen of another scale the line shown is laid out anew; a
     // canvas still blank stays blank.
-    connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] {
-        if (shownLine_) redraw(Text(*shownLine_));
-    });
+    connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] { batchScaleChanged(frontEnd_); });
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.
@@ -129,7 +127,6 @@ QString BatchWindow::dialogFileName() const
 
 void BatchWindow::redraw(const Text& line)
 {
-    shownLine_ = line;
     canvas_->clear();
     Text drawnLine = line;
     Text message;

@@ -78,5 +78,4 @@ private:
     BatchFrontEnd frontEnd_;
     // The line the canvas shows (or its refusal), to draw again at another
     // scale; nothing while the canvas is blank.
-    std::optional<Text> shownLine_;
 };

@@ -147,7 +147,6 @@ struct BatchView {
     HWND lastFocus = nullptr;
     BatchFrontEnd frontEnd;
     bool closing = false;
-    std::optional<Text> shownLine;  // the last line drawn, none before the first
 };
 
 // Views whose window is gone are freed only when no routine of app/ runs:
@@ -192,7 +191,6 @@ std::optional<Text> chooseFile(BatchView& view, const Text& initialFile)
 
 void redrawBatch(BatchView& view, const Text& line)
 {
-    view.shownLine = line;
     Win32Canvas& canvas = view.laidOut.canvas;
     canvas.clear();
     Text text = line;
@@ -305,9 +303,7 @@ void openBatchWindowView()
     // At another DPI the line shown is laid out anew; a canvas still blank
     // stays blank.
     BatchView* self = view.get();
-    view->laidOut.redraw = [self] {
-        if (self->shownLine) redrawBatch(*self, Text(*self->shownLine));
-    };
+    view->laidOut.redraw = [self] { batchScaleChanged(self->frontEnd); };
     windowOpened();
     openBatch = view.release();
     ::ShowWindow(openBatch->laidOut.window, SW_SHOWNORMAL);

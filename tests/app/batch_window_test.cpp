@@ -546,6 +546,35 @@ TEST_F(BatchWindowTest, OpenFileAsksOnlyForAnExistingFile)
     EXPECT_EQ(window.take(), std::vector<Call>({opened(twoLines), opened(emptyFile)}));
 }
 
+// A change of scale draws again the line the canvas shows, folded as it
+// was drawn; a blank canvas, or a window no longer open, draws nothing.
+TEST_F(BatchWindowTest, ScaleChangeRedrawsTheShownLine)
+{
+    ScriptedFrontEnd window;
+    batchScaleChanged(window.frontEnd);
+    EXPECT_TRUE(window.take().empty());
+    window.choose(files.write("wide.txt", "\xa3\xc1" "B\r\nCD\r\n"));  // Ａ in GBK, then B
+    window.take();
+    batchScaleChanged(window.frontEnd);
+    EXPECT_TRUE(window.take().empty());
+    window.start();
+    window.pressSpace();
+    window.take();
+    batchScaleChanged(window.frontEnd);
+    EXPECT_EQ(window.take(), std::vector<Call>({redrawn("CD")}));
+    window.pressBackspace();
+    window.take();
+    batchScaleChanged(window.frontEnd);
+    EXPECT_EQ(window.take(), std::vector<Call>({redrawn("AB")}));
+
+    ScriptedFrontEnd reopened;
+    window.close();
+    batchScaleChanged(window.frontEnd);
+    batchScaleChanged(reopened.frontEnd);
+    EXPECT_TRUE(window.take().empty());
+    EXPECT_TRUE(reopened.take().empty());
+}
+
 // The start button works once per path load.
 TEST_F(BatchWindowTest, StartOncePerLoad)
 {
