@@ -553,7 +553,8 @@ TEST_F(BatchWindowTest, ScaleChangeRedrawsTheShownLine)
     ScriptedFrontEnd window;
     batchScaleChanged(window.frontEnd);
     EXPECT_TRUE(window.take().empty());
-    window.choose(files.write("wide.txt", "\xa3\xc1" "B\r\nCD\r\n"));  // Ａ in GBK, then B
+    window.choose(files.write("wide.txt", "\xa3\xc1"
+                                          "B\r\nCD\r\n"));  // Ａ in GBK, then B
     window.take();
     batchScaleChanged(window.frontEnd);
     EXPECT_TRUE(window.take().empty());
