@@ -6,6 +6,7 @@
 // and a front end only reads them.
 
 #include "base/text.h"
+#include "symbology/code_set.h"
 
 #include <optional>
 
@@ -33,6 +34,8 @@ struct BatchWindowState {
 // navigation outlives its window.
 struct Globals {
     Text mainText;
+    // The code set mainText was last drawn in.
+    CodeSet mainCodeSet = codeSetA;
     SharedText batchFileText;
     TextList batchLines;
     int nextLineNumber = 0;

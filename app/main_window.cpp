@@ -11,5 +11,6 @@ MainWindowDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool
     // The folding is drawBarcode's first step; the edit box keeps what the
     // user typed.
     values.mainText = toHalfWidth(values.mainText);
+    values.mainCodeSet = codeSet;
     return {true, codeSet, values.mainText};
 }
