@@ -64,6 +64,40 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
                              crc32(crc32(0, nullptr, 0), crcFrom, static_cast<uInt>(type.size() + data.size()))));
 }
 
+// A deflate stream kept for the thread's next picture: one made afresh for
+// each asks for and clears a quarter of a megabyte, which in an export of
+// thousands of lines cost more than the rest of a file.
+class Deflater {
+public:
+    Deflater()
+    {
+        if (deflateInit(&stream_, Z_BEST_COMPRESSION) != Z_OK) outOfMemory(sizeof stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    ~Deflater() { deflateEnd(&stream_); }
+
+    // The zlib stream of `raw`, as a PNG's IDAT holds it.
+    std::string pack(std::string_view raw)
+    {
+        deflateReset(&stream_);
+        const uLong bound = deflateBound(&stream_, static_cast<uLong>(raw.size()));
+        std::string packed;
+        allocateOrDie(bound, [&] { packed.assign(bound, '\0'); });
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        stream_.avail_in = static_cast<uInt>(raw.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(packed.data());
+        stream_.avail_out = static_cast<uInt>(bound);
+        // deflateBound leaves room for any input: one call finishes.
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) outOfMemory(bound);
+        packed.resize(stream_.total_out);
+        return packed;
+    }
+
+private:
+    z_stream stream_{};
+};
+
 }  // namespace
 
 int BarcodePicture::width() const
@@ -94,15 +128,8 @@ std::string pngBytes(const BarcodePicture& picture)
     }
     for (std::size_t y = 1; y < height; ++y) rows[y * (rowBytes + 1)] = 2;
 
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed;
-    allocateOrDie(packedSize, [&] { packed.assign(packedSize, '\0'); });
-    const int result =
-        compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-                  static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION);
-    // compressBound leaves room for any input; only memory can run out.
-    if (result != Z_OK) outOfMemory(rows.size());
-    packed.resize(packedSize);
+    thread_local Deflater deflater;
+    const std::string packed = deflater.pack(rows);
 
     std::string header;
     appendBigEndian(header, static_cast<std::uint32_t>(width));
