@@ -436,8 +436,9 @@ TEST_F(BatchWindowTest, KeyRepeatWhileBoxesAreOpen)
     EXPECT_EQ(window.shownLine, globals().currentLine);
 }
 
-// The user closes the window from inside a box: the keys go back, and the
-// waiting run touches the gone window no more.
+// The user closes the window from inside a box: the keys go back at once,
+// the waiting run touches the window no more, and the window is destroyed
+// only once the call that opened the box has returned.
 TEST_F(BatchWindowTest, WindowClosedWhileABoxIsOpen)
 {
     ScriptedFrontEnd window;
@@ -447,28 +448,62 @@ TEST_F(BatchWindowTest, WindowClosedWhileABoxIsOpen)
     window.take();
     window.whileBoxOpen = [&](const Text&) {
         window.close();
-        window.destroyed = true;
+        EXPECT_FALSE(window.destroyed) << "destroyed inside the box";
     };
     window.pressSpace();  // 没有了
-    window.destroyed = false;
     EXPECT_EQ(window.take(), std::vector<Call>({message(noMore, 16), refusalsStopped(), released(101), released(102),
-                                                focusHandedBack()}));
+                                                focusHandedBack(), windowDestroyed()}));
     EXPECT_TRUE(window.claims.empty());
     EXPECT_EQ(globals().currentLine, Text("CD"));
 }
 
+// Closed inside a second box opened inside the first: destroyed after the
+// outermost call, not after the one of the inner box.
+TEST_F(BatchWindowTest, WindowClosedInsideASecondBox)
+{
+    ScriptedFrontEnd window;
+    window.choose(twoLines);
+    window.start();
+    window.pressSpace();
+    window.take();
+    window.whileBoxOpen = [&](const Text&) {
+        if (window.openBoxes == 1) {
+            window.pressSpace();  // 没有了 again, in a box inside the first
+            EXPECT_FALSE(window.destroyed) << "destroyed when the inner call returned";
+        } else {
+            window.close();
+            window.close();  // closed again before it is gone
+        }
+    };
+    window.pressSpace();  // 没有了
+    EXPECT_EQ(window.take(), std::vector<Call>({message(noMore, 16), message(noMore, 16), refusalsStopped(),
+                                                released(101), released(102), focusHandedBack(), windowDestroyed()}));
+    EXPECT_TRUE(window.destroyed);
+}
+
+// The dialog runs a loop too: a window closed in it is destroyed when
+// choosing ends, and loads nothing.
 TEST_F(BatchWindowTest, WindowClosedWhileTheDialogIsOpen)
 {
     ScriptedFrontEnd window;
     window.frontEnd.chooseFile = [&](const Text&) -> std::optional<Text> {
         window.close();
-        window.destroyed = true;
+        EXPECT_FALSE(window.destroyed) << "destroyed inside the dialog";
         return twoLines;
     };
     chooseBatchFile(window.frontEnd);
-    window.destroyed = false;
-    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack()}));
+    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack(), windowDestroyed()}));
     EXPECT_EQ(globals().batchLines.count(), 0);
+}
+
+// Closed with no call running: destroyed at once, once.
+TEST_F(BatchWindowTest, WindowClosedOutsideAnyCall)
+{
+    ScriptedFrontEnd window;
+    window.close();
+    EXPECT_TRUE(window.destroyed);
+    window.close();
+    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack(), windowDestroyed()}));
 }
 
 // Closing gives the keys back once, hands the focus on, and keeps the
@@ -482,8 +517,8 @@ TEST_F(BatchWindowTest, CloseAndReopen)
         window.pressSpace();
         window.take();
         window.close();
-        EXPECT_EQ(window.take(),
-                  std::vector<Call>({refusalsStopped(), released(101), released(102), focusHandedBack()}));
+        EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), released(101), released(102), focusHandedBack(),
+                                                    windowDestroyed()}));
         window.close();
         batchWindowDestroyed(window.frontEnd);
         window.pressSpace();
@@ -505,7 +540,8 @@ TEST_F(BatchWindowTest, CloseAndReopen)
 }
 
 // A window destroyed without closing still gives its keys back; a window
-// that is no longer the open one changes nothing, not even by its end.
+// that is no longer the open one changes nothing, not even by its end, and
+// closed it is only destroyed.
 TEST_F(BatchWindowTest, DestroyedWindowsAndStaleOnes)
 {
     ScriptedFrontEnd old;
@@ -526,7 +562,7 @@ TEST_F(BatchWindowTest, DestroyedWindowsAndStaleOnes)
     openBatchFile(first.frontEnd, twoLines);
     first.close();
     batchWindowDestroyed(first.frontEnd);
-    EXPECT_TRUE(first.take().empty());
+    EXPECT_EQ(first.take(), std::vector<Call>({windowDestroyed()}));
     EXPECT_EQ(globals().nextKeyId, 201);
     second.pressSpace();
     EXPECT_EQ(second.take(), std::vector<Call>({redrawn("AB")}));
@@ -570,6 +606,7 @@ TEST_F(BatchWindowTest, ScaleChangeRedrawsTheShownLine)
 
     ScriptedFrontEnd reopened;
     window.close();
+    window.take();
     batchScaleChanged(window.frontEnd);
     batchScaleChanged(reopened.frontEnd);
     EXPECT_TRUE(window.take().empty());
