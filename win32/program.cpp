@@ -61,6 +61,24 @@ bool keepFocus(HWND window, UINT message, WPARAM wParam, HWND& lastFocus)
     return false;
 }
 
+// The procedure of a window of the program, made for a View (a LaidOutWindow
+// `laidOut` and the `lastFocus` of keepFocus): the layout's messages and the
+// focus first, then handle(view, window, message, wParam, lParam) for the
+// window's own, true when it has handled one (the result is then 0; the view
+// may be gone). The rest goes to DefWindowProcW.
+template <typename View, bool (*handle)(View&, HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* view = objectOf<View>(window, message, lParam);
+    if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
+    countWindow(message);
+    LRESULT result = 0;
+    if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
+    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
+    if (handle(*view, window, message, wParam, lParam)) return 0;
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
 // --- the batch window ---------------------------------------------------------
 
 struct BatchView {
@@ -133,50 +151,45 @@ void makeFrontEnd(BatchView& view)
     frontEnd.destroyWindow = [self] { ::DestroyWindow(self->laidOut.window); };
 }
 
-LRESULT CALLBACK batchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* view = objectOf<BatchView>(window, message, lParam);
-    if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
-    countWindow(message);
-    LRESULT result = 0;
-    if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
-    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
     switch (message) {
     case WM_COMMAND: {
-        if (view->laidOut.controls.empty() || HIWORD(wParam) != BN_CLICKED) break;
+        if (view.laidOut.controls.empty() || HIWORD(wParam) != BN_CLICKED) return false;
         const HWND control = reinterpret_cast<HWND>(lParam);
-        const BatchFrontEnd& frontEnd = view->frontEnd;
-        if (control == view->laidOut.control(batchButton1)) {
+        const BatchFrontEnd& frontEnd = view.frontEnd;
+        if (control == view.laidOut.control(batchButton1)) {
             chooseBatchFile(frontEnd);
-        } else if (control == view->laidOut.control(batchButton3)) {
+        } else if (control == view.laidOut.control(batchButton3)) {
             startBatch(frontEnd);
-        } else if (control == view->laidOut.control(batchButton2)) {
-            openBatchFile(frontEnd, windowTextOf(view->laidOut.control(batchEdit1)));
+        } else if (control == view.laidOut.control(batchButton2)) {
+            openBatchFile(frontEnd, windowTextOf(view.laidOut.control(batchEdit1)));
         }
-        return 0;
+        return true;
     }
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
         // 标签2 of this window.
-        if (hotkeys::targetLabel() == view->laidOut.control(batchLabel2)) {
-            hotKeyStep(view->frontEnd, static_cast<int>(wParam));
+        if (hotkeys::targetLabel() == view.laidOut.control(batchLabel2)) {
+            hotKeyStep(view.frontEnd, static_cast<int>(wParam));
         }
-        return 0;
+        return true;
     case WM_CLOSE:
         // Destroyed by the behaviour layer, at once or once the calls into
         // it that are running have returned; out of sight until then.
-        batchWindowClosing(view->frontEnd);
+        batchWindowClosing(view.frontEnd);
         if (::IsWindow(window)) ::ShowWindow(window, SW_HIDE);
-        return 0;
-    case WM_DESTROY: batchWindowDestroyed(view->frontEnd); return 0;
+        return true;
+    case WM_DESTROY: batchWindowDestroyed(view.frontEnd); return true;
     case WM_NCDESTROY:
         unbindObject(window);
-        std::erase_if(batchViews, [view](const std::unique_ptr<BatchView>& held) { return held.get() == view; });
-        return 0;
-    default: break;
+        std::erase_if(batchViews, [&view](const std::unique_ptr<BatchView>& held) { return held.get() == &view; });
+        return true;
+    default: return false;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
 }
+
+const auto batchWindowProc = windowProcedure<BatchView, batchWindowMessage>;
 
 void createBatchWindow()
 {
@@ -231,37 +244,32 @@ void redrawMain(MainView& view)
                                  isChecked(laidOut.control(mainRadio2))));
 }
 
-LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* view = objectOf<MainView>(window, message, lParam);
-    if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
-    countWindow(message);
-    LRESULT result = 0;
-    if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
-    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
     switch (message) {
     case WM_COMMAND: {
         const HWND control = reinterpret_cast<HWND>(lParam);
-        if (view->laidOut.controls.empty()) break;
-        if (control == view->laidOut.control(mainEdit1) && HIWORD(wParam) == EN_CHANGE) {
-            redrawMain(*view);
-            return 0;
+        if (view.laidOut.controls.empty()) return false;
+        if (control == view.laidOut.control(mainEdit1) && HIWORD(wParam) == EN_CHANGE) {
+            redrawMain(view);
+            return true;
         }
-        if (control == view->laidOut.control(mainButton1) && HIWORD(wParam) == BN_CLICKED) {
+        if (control == view.laidOut.control(mainButton1) && HIWORD(wParam) == BN_CLICKED) {
             openOrRaiseBatchWindow(mainFrontEnd);
-            return 0;
+            return true;
         }
-        break;
+        return false;
     }
-    case WM_DESTROY: mainWindow = nullptr; return 0;
+    case WM_DESTROY: mainWindow = nullptr; return true;
     case WM_NCDESTROY:
         unbindObject(window);
         mainView.reset();
-        return 0;
-    default: break;
+        return true;
+    default: return false;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
 }
+
+const auto mainWindowProc = windowProcedure<MainView, mainWindowMessage>;
 
 bool openMainWindow()
 {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -67,6 +68,8 @@ struct WindowCase {
     const char* name;
     const WindowLayout* window;
     const char* listing;
+
+    friend void PrintTo(const WindowCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const WindowCase windows[] = {
@@ -187,8 +190,9 @@ TEST_P(Layout, NoControlOverAnother)
 }
 
 // Every byte of 0x80 or above leads a GBK pair: a lead of 0x81 to 0xFE and a
-// trail of 0x40 to 0xFE other than 0x7F. (A GB18030 four-byte sequence, or
-// UTF-8 typed by mistake, breaks the rule somewhere.)
+// trail of 0x40 to 0xFE other than 0x7F. A literal cut short, or a GB18030
+// four-byte sequence, breaks the rule; GBK for the wrong character shows in
+// the names and texts read back above.
 bool isGbk(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct ButtonRow {
     BatchState state;
     bool minimised;
     std::vector<std::string> asked;  // what the front end is asked, in order
+
+    friend void PrintTo(const ButtonRow& row, std::ostream* out) { *out << row.name; }
 };
 
 const ButtonRow buttonRows[] = {

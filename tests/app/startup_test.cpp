@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ struct FatalRow {
     int code;  // of a fatal error in the loop
     const char* message;
     std::vector<std::string> steps;
+
+    friend void PrintTo(const FatalRow& row, std::ostream* out) { *out << row.name; }
 };
 
 const FatalRow fatalRows[] = {
