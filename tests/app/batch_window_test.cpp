@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -436,50 +437,58 @@ TEST_F(BatchWindowTest, KeyRepeatWhileBoxesAreOpen)
     EXPECT_EQ(window.shownLine, globals().currentLine);
 }
 
-// The user closes the window from inside a box: the keys go back at once,
-// the waiting run touches the window no more, and the window is destroyed
-// only once the call that opened the box has returned.
-TEST_F(BatchWindowTest, WindowClosedWhileABoxIsOpen)
+// The user closes the window from inside a box, or from inside a second box
+// opened inside the first (twice, as a user may): the keys go back at once,
+// the waiting runs touch the window no more, and the window is destroyed
+// once, when the outermost call has returned, not inside a box nor when the
+// call of the inner box returns.
+struct ClosedInABoxRow {
+    const char* name;
+    int boxes;  // open when the window closes
+    std::vector<Call> calls;
+
+    friend void PrintTo(const ClosedInABoxRow& row, std::ostream* out) { *out << row.name; }
+};
+
+const ClosedInABoxRow closedInABoxRows[] = {
+    {"one_box",
+     1,
+     {message(noMore, 16), refusalsStopped(), released(101), released(102), focusHandedBack(), windowDestroyed()}},
+    {"second_box_inside_the_first",
+     2,
+     {message(noMore, 16), message(noMore, 16), refusalsStopped(), released(101), released(102), focusHandedBack(),
+      windowDestroyed()}},
+};
+
+class ClosedInABox : public BatchWindowTest, public ::testing::WithParamInterface<ClosedInABoxRow> {};
+
+TEST_P(ClosedInABox, DestroyedAfterTheOutermostCall)
 {
+    const ClosedInABoxRow& row = GetParam();
     ScriptedFrontEnd window;
     window.choose(twoLines);
     window.start();
     window.pressSpace();
     window.take();
     window.whileBoxOpen = [&](const Text&) {
+        if (window.openBoxes < row.boxes) {
+            window.pressSpace();  // 没有了 again, in a box inside this one
+            EXPECT_FALSE(window.destroyed) << "destroyed when an inner call returned";
+            return;
+        }
+        window.close();
         window.close();
         EXPECT_FALSE(window.destroyed) << "destroyed inside the box";
     };
     window.pressSpace();  // 没有了
-    EXPECT_EQ(window.take(), std::vector<Call>({message(noMore, 16), refusalsStopped(), released(101), released(102),
-                                                focusHandedBack(), windowDestroyed()}));
+    EXPECT_EQ(window.take(), row.calls);
+    EXPECT_TRUE(window.destroyed);
     EXPECT_TRUE(window.claims.empty());
     EXPECT_EQ(globals().currentLine, Text("CD"));
 }
 
-// Closed inside a second box opened inside the first: destroyed after the
-// outermost call, not after the one of the inner box.
-TEST_F(BatchWindowTest, WindowClosedInsideASecondBox)
-{
-    ScriptedFrontEnd window;
-    window.choose(twoLines);
-    window.start();
-    window.pressSpace();
-    window.take();
-    window.whileBoxOpen = [&](const Text&) {
-        if (window.openBoxes == 1) {
-            window.pressSpace();  // 没有了 again, in a box inside the first
-            EXPECT_FALSE(window.destroyed) << "destroyed when the inner call returned";
-        } else {
-            window.close();
-            window.close();  // closed again before it is gone
-        }
-    };
-    window.pressSpace();  // 没有了
-    EXPECT_EQ(window.take(), std::vector<Call>({message(noMore, 16), message(noMore, 16), refusalsStopped(),
-                                                released(101), released(102), focusHandedBack(), windowDestroyed()}));
-    EXPECT_TRUE(window.destroyed);
-}
+INSTANTIATE_TEST_SUITE_P(Rows, ClosedInABox, ::testing::ValuesIn(closedInABoxRows),
+                         [](const ::testing::TestParamInfo<ClosedInABoxRow>& info) { return info.param.name; });
 
 // The dialog runs a loop too: a window closed in it is destroyed when
 // choosing ends, and loads nothing.
