@@ -123,7 +123,8 @@ void batchScaleChanged(const BatchFrontEnd& frontEnd);
 // The window closes: the keys go back to the other programs and the focus
 // to the main window; then the window is destroyed (destroyWindow), after
 // every call running now has returned. The navigation state stays as it is.
-// A window closed again, or one no longer the open one, is only destroyed.
+// A window no longer the open one is only destroyed; closed again, nothing
+// more happens.
 void batchWindowClosing(const BatchFrontEnd& frontEnd);
 
 // The window is destroyed, closed or not: its keys go back if closing has
