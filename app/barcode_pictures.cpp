@@ -156,7 +156,10 @@ void exportLines(const PictureFrontEnd& frontEnd, const TextList& lines, const C
         if (timeNow(frontEnd) - started < progressDelay) continue;
         progressShown = true;
         const bool goOn = frontEnd.showProgress(number, count);
-        if (windowGone(frontEnd)) return;
+        if (windowGone(frontEnd)) {
+            frontEnd.closeProgress();
+            return;
+        }
         if (!goOn && number != drawn.back()) {
             passed = number;
             break;

@@ -66,7 +66,9 @@ struct PictureFrontEnd {
     // Closes the progress dialog; called only after showProgress.
     std::function<void()> closeProgress;
     // Optional: whether the window that asked is still open. A routine that
-    // finds it gone stops and touches the front end no more.
+    // finds it closed stops: it closes the progress dialog it showed and
+    // asks nothing more. (The window is destroyed only once the routine has
+    // returned.)
     std::function<bool()> windowOpen;
     // Optional, for tests: the time now; the steady clock when empty.
     std::function<std::chrono::steady_clock::time_point()> now;

@@ -14,9 +14,10 @@ CanvasPlace placeOf(const WindowLayout& window, int canvasRow, double ratio)
 
 bool showsSymbol(const std::optional<ShownSymbol>& shown) { return shown && !shown->refusal; }
 
-double ratioOf(const PictureFrontEnd& frontEnd) { return frontEnd.canvasRatio ? frontEnd.canvasRatio() : 1.0; }
+}  // namespace
 
-// Copy and save, the same on both canvases.
+double canvasRatioOf(const PictureFrontEnd& frontEnd) { return frontEnd.canvasRatio ? frontEnd.canvasRatio() : 1.0; }
+
 void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, const std::optional<ShownSymbol>& shown)
 {
     if (!showsSymbol(shown)) return;
@@ -25,8 +26,6 @@ void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, cons
 }
 
 bool batchFileLoaded() { return compareText(globals().batchWindow.dialogFileName, "") != 0; }
-
-}  // namespace
 
 CanvasPlace mainCanvasPlace(double ratio) { return placeOf(mainWindowLayout, mainCanvas1, ratio); }
 
@@ -61,19 +60,4 @@ std::vector<CanvasMenuItem> batchCanvasMenu()
     return {{CanvasCommand::copyBarcode, texts::copyBarcode, shown},
             {CanvasCommand::saveBarcode, texts::saveBarcode, shown},
             {CanvasCommand::exportAll, texts::exportAll, batchFileLoaded()}};
-}
-
-void mainCanvasCommand(const PictureFrontEnd& frontEnd, CanvasCommand command)
-{
-    pictureCommand(frontEnd, command, mainCanvasSymbol(ratioOf(frontEnd)));
-}
-
-void batchCanvasCommand(const PictureFrontEnd& frontEnd, CanvasCommand command)
-{
-    const double ratio = ratioOf(frontEnd);
-    if (command == CanvasCommand::exportAll) {
-        if (batchFileLoaded()) exportLines(frontEnd, globals().batchLines, batchCanvasPlace(ratio));
-        return;
-    }
-    pictureCommand(frontEnd, command, batchCanvasSymbol(ratio));
 }

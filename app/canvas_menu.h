@@ -6,8 +6,9 @@
 // How a front end uses it: on a right-click on a canvas it builds its menu
 // from mainCanvasMenu() or batchCanvasMenu(), an item a row in order, with
 // the row's text and state, and forwards the chosen item's command to the
-// window's routine (mainCanvasCommand, and the batch window's). Ctrl+C in
-// the batch window, where no edit box takes the key, forwards copyBarcode.
+// window's routine: mainCanvasCommand (main_window.h) or batchCanvasCommand
+// (batch_window.h). Ctrl+C in the batch window, where no edit box takes the
+// key, forwards copyBarcode.
 
 #include "app/barcode_pictures.h"
 
@@ -39,7 +40,12 @@ CanvasPlace batchCanvasPlace(double ratio);
 std::optional<ShownSymbol> mainCanvasSymbol(double ratio);
 std::optional<ShownSymbol> batchCanvasSymbol(double ratio);
 
-// A command chosen on a canvas's menu, or a key standing for one; one that
-// is disabled now does nothing.
-void mainCanvasCommand(const PictureFrontEnd& frontEnd, CanvasCommand command);
-void batchCanvasCommand(const PictureFrontEnd& frontEnd, CanvasCommand command);
+// Copy or save of what a canvas shows; nothing when it shows no symbol, and
+// for any other command.
+void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, const std::optional<ShownSymbol>& shown);
+
+// Whether a file has been loaded in the open batch window: what it exports.
+bool batchFileLoaded();
+
+// The canvas's ratio as the front end tells it, 1 when it does not.
+double canvasRatioOf(const PictureFrontEnd& frontEnd);

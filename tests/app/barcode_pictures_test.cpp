@@ -146,7 +146,6 @@ public:
             return cancelAt == 0 || done < cancelAt;
         };
         frontEnd.closeProgress = [this] { record("progress closed"); };
-        frontEnd.windowOpen = [this] { return windowOpen; };
         frontEnd.now = [this] {
             clock += tick;
             return clock;
@@ -173,7 +172,6 @@ public:
     std::optional<Text> folderAnswer;
     bool answerYes = true;
     int cancelAt = 0;  // the line at whose progress the user cancels; 0: never
-    bool windowOpen = true;
     std::function<void()> whileDialogOpen;
     std::function<void(int done)> whileProgress;
     std::chrono::steady_clock::time_point clock{};
@@ -207,6 +205,9 @@ protected:
         FatalErrorTrap::SetUp();
         initGlobals();
         loadSymbolTable();
+        main.pictures = script.frontEnd;
+        batch.window = openBatchWindow();
+        batch.pictures = script.frontEnd;
     }
     void TearDown() override
     {
@@ -221,8 +222,13 @@ protected:
         return BarcodePicture{encodeModules(text, codeSetA), moduleWidth, height};
     }
 
+    // The batch window closes, as its front end reports it.
+    void closeBatchWindow() { batchWindowClosing(batch); }
+
     Files files;
     PictureScript script;
+    MainFrontEnd main;
+    BatchFrontEnd batch;
 };
 
 // What each canvas shows is what the menus offer: copy and save only while
@@ -306,7 +312,7 @@ TEST_F(PicturesTest, CopyPutsThePictureAsShownAndTheFoldedText)
         mainTextChanged(row.typed, true, false);
         script.ratio = row.ratio;
         script.clipboard.reset();
-        mainCanvasCommand(script.frontEnd, CanvasCommand::copyBarcode);
+        mainCanvasCommand(main, CanvasCommand::copyBarcode);
         ASSERT_TRUE(script.clipboard) << row.comment;
         const Text folded = toHalfWidth(row.typed);
         const BarcodePicture expected = pictureOf(folded.c_str(), row.moduleWidth, row.height);
@@ -323,13 +329,13 @@ TEST_F(PicturesTest, NothingIsCopiedOrSavedWithoutASymbol)
 {
     for (const char* typed : {"", "ab", "A\xd6\xd0"}) {
         mainTextChanged(typed, true, false);
-        mainCanvasCommand(script.frontEnd, CanvasCommand::copyBarcode);
-        mainCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+        mainCanvasCommand(main, CanvasCommand::copyBarcode);
+        mainCanvasCommand(main, CanvasCommand::saveBarcode);
     }
     globals().batchWindow.shownLine = Text("abc");
-    batchCanvasCommand(script.frontEnd, CanvasCommand::copyBarcode);
-    batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
-    batchCanvasCommand(script.frontEnd, CanvasCommand::exportAll);  // no file loaded
+    batchCanvasCommand(batch, CanvasCommand::copyBarcode);
+    batchCanvasCommand(batch, CanvasCommand::saveBarcode);
+    batchCanvasCommand(batch, CanvasCommand::exportAll);  // no file loaded
     EXPECT_TRUE(script.calls.empty()) << script.calls.front();
 }
 
@@ -350,7 +356,7 @@ TEST_F(PicturesTest, SaveWritesTheChosenFormat)
     };
     for (const Row& row : rows) {
         script.saveAnswer = SaveChoice{(folder / row.name).string(), row.filter};
-        batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+        batchCanvasCommand(batch, CanvasCommand::saveBarcode);
         EXPECT_EQ(contentOf(folder / row.name), row.content) << row.name;
     }
     EXPECT_EQ(script.callsOf("save dialog"), std::vector<std::string>(3, "save dialog 7.png 7.svg"));
@@ -365,7 +371,7 @@ TEST_F(PicturesTest, SaveThatFailsSaysSoAndLeavesNothing)
     fs::create_directory(folder / "taken.png");
     const Text path = (folder / "taken.png").string();
     script.saveAnswer = SaveChoice{path, PictureFormat::png};
-    batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+    batchCanvasCommand(batch, CanvasCommand::saveBarcode);
     EXPECT_EQ(script.callsOf("message"), std::vector<std::string>{"message 16 " + saveFailed + path});
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"taken.png"});
     EXPECT_TRUE(fs::is_empty(folder / "taken.png"));
@@ -379,15 +385,15 @@ TEST_F(PicturesTest, SaveTakesTheSymbolShownWhenAsked)
     script.whileDialogOpen = [] { globals().batchWindow.shownLine = Text("8"); };
     const fs::path folder = files.folder();
     script.saveAnswer = SaveChoice{(folder / "a.png").string(), PictureFormat::png};
-    batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+    batchCanvasCommand(batch, CanvasCommand::saveBarcode);
     EXPECT_EQ(contentOf(folder / "a.png"), pngBytes(pictureOf("7", 6, 112)));
 
     // Cancelled, or the window gone meanwhile: nothing is written.
     script.saveAnswer.reset();
-    batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+    batchCanvasCommand(batch, CanvasCommand::saveBarcode);
     script.saveAnswer = SaveChoice{(folder / "b.png").string(), PictureFormat::png};
-    script.whileDialogOpen = [this] { script.windowOpen = false; };
-    batchCanvasCommand(script.frontEnd, CanvasCommand::saveBarcode);
+    script.whileDialogOpen = [this] { closeBatchWindow(); };
+    batchCanvasCommand(batch, CanvasCommand::saveBarcode);
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"a.png"});
 }
 
@@ -423,7 +429,7 @@ protected:
         return names;
     }
 
-    void exportAll() { batchCanvasCommand(script.frontEnd, CanvasCommand::exportAll); }
+    void exportAll() { batchCanvasCommand(batch, CanvasCommand::exportAll); }
 
     const fs::path folder = fs::path(files.folder()) / "out";
 };
@@ -432,15 +438,20 @@ TEST_F(ExportTest, WritesEveryLineDrawnAndCountsTheRest)
 {
     globals().nextLineNumber = 12;
     globals().currentLine = "LINE-11";
+    globals().nextKeyId = 7;
+    globals().previousKeyId = 8;
     exportAll();
     EXPECT_EQ(namesIn(folder), drawnNames(1, 40));
     // "LINE-01": 7 data symbols, 112 modules; min(408 / 112, 432 / 132) = 3.
     EXPECT_EQ(contentOf(folder / "01.png"), pngBytes(pictureOf("LINE-01", 3, 112)));
     EXPECT_EQ(contentOf(folder / "40.png"), pngBytes(pictureOf("LINE-40", 3, 112)));
     EXPECT_EQ(script.calls, (std::vector<std::string>{"folder dialog", "message 0 " + summary(37, 3)}));
-    // The export reads the lines and nothing else: the navigation stays.
+    // The export reads the lines and nothing else: the navigation and the
+    // keys stay (the window's front end here cannot even claim a key).
     EXPECT_EQ(globals().nextLineNumber, 12);
     EXPECT_EQ(globals().currentLine, "LINE-11");
+    EXPECT_EQ(globals().nextKeyId, 7);
+    EXPECT_EQ(globals().previousKeyId, 8);
 }
 
 TEST_F(ExportTest, DrawsAtTheCanvasRatio)
@@ -518,11 +529,11 @@ TEST_F(ExportTest, StopsWhenTheWindowGoes)
 {
     script.tick = std::chrono::milliseconds(600);
     script.whileProgress = [this](int done) {
-        if (done == 3) script.windowOpen = false;
+        if (done == 3) closeBatchWindow();
     };
     exportAll();
     EXPECT_EQ(namesIn(folder), drawnNames(1, 3));
-    EXPECT_EQ(script.calls.back(), "progress 3/40") << "nothing asked of a front end that has gone";
+    EXPECT_EQ(script.calls.back(), "progress closed") << "no summary for a window that has closed";
 }
 
 TEST_F(ExportTest, TheListIsTakenWhenTheExportStarts)

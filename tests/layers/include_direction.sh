@@ -63,11 +63,25 @@ for folder in "${front_ends[@]}"; do
     "$root/$folder" || true)
 done
 
+# Within a front end no two parts include each other, directly or through
+# other parts: a part is a header with its source (canvas.h, canvas.cpp),
+# and tsort finds a loop among the parts' includes.
+for folder in "${front_ends[@]}"; do
+  loops=$(grep -rHoE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/[^\"]+\"" \
+    "$root/$folder" |
+    sed -E "s|^.*/([^/]+)\.(h\|cpp):.*\"$folder/([^\"]+)\.h\"|\1 \3|" |
+    awk '$1 != $2' | tsort 2>&1 >/dev/null | grep -v 'input contains a loop' || true)
+  if [[ -n $loops ]]; then
+    echo "include_direction: parts of $folder/ include each other:" ${loops//tsort: /} >&2
+    failed=1
+  fi
+done
+
 if ((failed)); then
   echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it;" \
-    "${apart[*]} from itself only; the front ends ${front_ends[*]} not each other, and hotkeys/ only through" \
-    "its public headers (ui: ${hotkeys_public[ui]}; win32: ${hotkeys_public[win32]})" >&2
+    "${apart[*]} from itself only; the front ends ${front_ends[*]} not each other, nor their parts each other," \
+    "and hotkeys/ only through its public headers (ui: ${hotkeys_public[ui]}; win32: ${hotkeys_public[win32]})" >&2
   exit 1
 fi
 echo "include_direction: ${layers[*]} include only downwards, ${front_ends[*]} not each other," \
-  "and hotkeys/ only through its public headers"
+  "nor their parts each other, and hotkeys/ only through its public headers"
