@@ -9,6 +9,7 @@
 #include "base/wide_text.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
+#include "win32/pictures.h"
 #include "win32/system_look.h"
 #include "win32/wide.h"
 #include "win32/window_class.h"
@@ -16,6 +17,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +36,12 @@ HWND mainWindow = nullptr;
 void showBox(const Text& text, const char* title, UINT icon)
 {
     ::MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_TASKMODAL | icon);
+}
+
+// The windows' boxes, titled 信息：, in one of the styles of showMessage.
+void showMessage(const Text& text, int style)
+{
+    showBox(text, texts::messageTitle, style == errorMessageStyle ? MB_ICONERROR : 0);
 }
 
 // Counted from WM_NCCREATE to WM_DESTROY: the loop ends when the last window
@@ -122,9 +130,7 @@ void makeFrontEnd(BatchView& view)
     BatchFrontEnd& frontEnd = view.frontEnd;
     frontEnd.window = openBatchWindow();
     frontEnd.chooseFile = [self](const Text& initialFile) { return chooseFile(self->laidOut.window, initialFile); };
-    frontEnd.showMessage = [](const Text& text, int style) {
-        showBox(text, texts::messageTitle, style == errorMessageStyle ? MB_ICONERROR : 0);
-    };
+    frontEnd.showMessage = showMessage;
     frontEnd.writePath = [self](const Text& path) {
         ::SetWindowTextW(self->laidOut.control(batchEdit1), toWide(path).c_str());
     };
@@ -149,6 +155,24 @@ void makeFrontEnd(BatchView& view)
         ::SetFocus(mainWindow);
     };
     frontEnd.destroyWindow = [self] { ::DestroyWindow(self->laidOut.window); };
+    frontEnd.pictures = pictureFrontEnd([self] { return self->laidOut.window; },
+                                        [self] { return self->laidOut.canvas.devicePixels().ratio(); }, showMessage);
+}
+
+// WM_CONTEXTMENU of a window's canvas: the menu of `items` where it was
+// asked for (by the keyboard: at the canvas's centre), and the command
+// chosen, if any.
+std::optional<CanvasCommand> canvasMenu(const LaidOutWindow& laidOut, LPARAM lParam,
+                                        const std::vector<CanvasMenuItem>& items)
+{
+    const HWND canvas = laidOut.canvas.window();
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        RECT place{};
+        ::GetWindowRect(canvas, &place);
+        at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    }
+    return trackCanvasMenu(laidOut.window, at, items);
 }
 
 bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -172,6 +196,12 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
         // 标签2 of this window.
         if (hotkeys::targetLabel() == view.laidOut.control(batchLabel2)) {
             hotKeyStep(view.frontEnd, static_cast<int>(wParam));
+        }
+        return true;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != view.laidOut.canvas.window()) return false;
+        if (const auto command = canvasMenu(view.laidOut, lParam, batchCanvasMenu())) {
+            batchCanvasCommand(view.frontEnd, *command);
         }
         return true;
     case WM_CLOSE:
@@ -222,8 +252,9 @@ struct MainView {
 
 std::unique_ptr<MainView> mainView;
 
-// 按钮1 acts on the batch window made last.
-const MainFrontEnd mainFrontEnd{
+// 按钮1 acts on the batch window made last; the canvas's pictures are set
+// when the window is made.
+MainFrontEnd mainFrontEnd{
     createBatchWindow,
     [] { return lastBatchView() && ::IsIconic(lastBatchView()->laidOut.window); },
     [] {
@@ -232,6 +263,7 @@ const MainFrontEnd mainFrontEnd{
     [] {
         if (lastBatchView()) ::SetForegroundWindow(lastBatchView()->laidOut.window);
     },
+    PictureFrontEnd{},
 };
 
 bool isChecked(HWND radioButton) { return ::SendMessageW(radioButton, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -260,6 +292,12 @@ bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam,
         }
         return false;
     }
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != view.laidOut.canvas.window()) return false;
+        if (const auto command = canvasMenu(view.laidOut, lParam, mainCanvasMenu())) {
+            mainCanvasCommand(mainFrontEnd, *command);
+        }
+        return true;
     case WM_DESTROY: mainWindow = nullptr; return true;
     case WM_NCDESTROY:
         unbindObject(window);
@@ -280,6 +318,8 @@ bool openMainWindow()
         return false;
     }
     mainWindow = view->laidOut.window;
+    mainFrontEnd.pictures = pictureFrontEnd(
+        [] { return mainWindow; }, [view] { return view->laidOut.canvas.devicePixels().ratio(); }, showMessage);
     // At another DPI the barcode of the edit box's text is drawn anew.
     view->laidOut.redraw = [view] { redrawMain(*view); };
     // Typing goes to the edit box from the start.
@@ -304,10 +344,31 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
+// Ctrl+C in a batch window, where no edit box has the keyboard: the
+// barcode is copied. True when the key was one.
+bool batchCopyKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
+        ::GetKeyState(VK_MENU) < 0) {
+        return false;
+    }
+    wchar_t className[64] = {};
+    ::GetClassNameW(message.hwnd, className, 64);
+    if (::lstrcmpiW(className, L"Edit") == 0) return false;
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    for (const std::unique_ptr<BatchView>& view : batchViews) {
+        if (view->laidOut.window != root) continue;
+        batchCanvasCommand(view->frontEnd, CanvasCommand::copyBarcode);
+        return true;
+    }
+    return false;
+}
+
 void runMessageLoop()
 {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (batchCopyKey(message)) continue;
         if (dialogMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -323,6 +384,8 @@ int runProgram()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
+    // The folder dialog is a COM object.
+    const ComApartment com;
     return startProgram({
         [](const Text& text) { showBox(text, messages::errorTitle, MB_ICONERROR); },
         // Not exit(): the hot key thread may still run.
