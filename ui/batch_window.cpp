@@ -111,7 +111,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
         if (self) self->deleteLater();
     };
 
-    frontEnd_.pictures = pictureFrontEnd(this, canvas_);
+    frontEnd_.pictures = pictureFrontEnd(this, canvas_, frontEnd_.showMessage);
 
     connect(chooseButton_, &QPushButton::clicked, this, [this] { chooseBatchFile(frontEnd_); });
     connect(startButton_, &QPushButton::clicked, this, [this] { startBatch(frontEnd_); });

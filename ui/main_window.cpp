@@ -55,7 +55,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     };
     connect(batchButton_, &QPushButton::clicked, this, [this] { openOrRaiseBatchWindow(frontEnd_); });
 
-    frontEnd_.pictures = pictureFrontEnd(this, canvas_);
+    frontEnd_.pictures = pictureFrontEnd(
+        this, canvas_, [](const Text& text, int style) { batchWindowServices().showMessage(fromGbk(text), style); });
     canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(canvas_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         showCanvasMenu(this, canvas_->mapToGlobal(at), mainCanvasMenu(),

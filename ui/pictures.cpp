@@ -1,7 +1,7 @@
 #include "ui/pictures.h"
 
+#include "app/batch_window.h"
 #include "app/texts.h"
-#include "ui/batch_window.h"
 #include "ui/canvas.h"
 #include "ui/gbk.h"
 
@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -99,7 +100,8 @@ void copyWithCtrlC(QMessageBox& box)
     });
 }
 
-PictureFrontEnd pictureFrontEnd(QWidget* window, Canvas* canvas)
+PictureFrontEnd pictureFrontEnd(QWidget* window, Canvas* canvas,
+                                std::function<void(const Text& text, int style)> showMessage)
 {
     PictureFrontEnd frontEnd;
     frontEnd.canvasRatio = [canvas = QPointer<Canvas>(canvas)] { return canvas ? canvas->devicePixelRatioF() : 1.0; };
@@ -109,7 +111,7 @@ PictureFrontEnd pictureFrontEnd(QWidget* window, Canvas* canvas)
     };
     frontEnd.chooseFolder = [window] { return showFolderDialog(window); };
     frontEnd.askYesNo = askQuestion;
-    frontEnd.showMessage = [](const Text& text, int style) { batchWindowServices().showMessage(fromGbk(text), style); };
+    frontEnd.showMessage = std::move(showMessage);
     // The progress dialog lives from the first update to closeProgress,
     // shared by the struct's copies. A child of the window: it goes with
     // the window, should that go first.

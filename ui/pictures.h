@@ -16,8 +16,10 @@ class QWidget;
 // save and folder dialogs, the question box, the progress dialog and the
 // canvases' context menu.
 
-// A PictureFrontEnd for `window`, whose canvas is `canvas`.
-PictureFrontEnd pictureFrontEnd(QWidget* window, Canvas* canvas);
+// A PictureFrontEnd for `window`, whose canvas is `canvas`, with the
+// window's own message box.
+PictureFrontEnd pictureFrontEnd(QWidget* window, Canvas* canvas,
+                                std::function<void(const Text& text, int style)> showMessage);
 
 // Shows the context menu of `items` at `globalPosition` and, when the user
 // chooses an item, calls `chosen` with its command.
