@@ -5,6 +5,7 @@
 #include "base/wide_text.h"
 #include "render/device_pixels.h"
 #include "render/picture.h"
+#include "win32/file_dialog.h"
 #include "win32/system_look.h"
 #include "win32/wide.h"
 #include "win32/window_class.h"
@@ -90,42 +91,17 @@ void copyToClipboard(HWND owner, const ClipboardBarcode& barcode)
 
 // --- the dialogs ---------------------------------------------------------------
 
-// A filter list of the common dialogs: description, pattern, ..., and an
-// empty string.
-std::wstring filterList(std::initializer_list<std::pair<const char*, const char*>> filters)
-{
-    std::wstring list;
-    for (const auto& [description, pattern] : filters) {
-        list += toWide(description);
-        list.push_back(L'\0');
-        list += toWide(pattern);
-        list.push_back(L'\0');
-    }
-    list.push_back(L'\0');
-    return list;
-}
-
 std::optional<SaveChoice> chooseSaveFile(HWND owner, const Text& pngName)
 {
-    const std::wstring filters =
-        filterList({{texts::pngFilter, texts::pngPattern}, {texts::svgFilter, texts::svgPattern}});
+    FileDialog dialog(owner, {{texts::pngFilter, texts::pngPattern}, {texts::svgFilter, texts::svgPattern}}, pngName);
     const std::wstring title = toWide(texts::saveTitle);
-    std::vector<wchar_t> file(32768, L'\0');
-    const std::wstring proposed = toWide(pngName);
-    std::copy(proposed.begin(), proposed.end(), file.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filters.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrTitle = title.c_str();
+    OPENFILENAMEW& fields = dialog.fields();
+    fields.lpstrTitle = title.c_str();
     // A name typed without an extension gets that of the filter chosen.
-    dialog.lpstrDefExt = L"png";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!::GetSaveFileNameW(&dialog)) return std::nullopt;
-    return SaveChoice{wideToGbk(file.data()), dialog.nFilterIndex == 2 ? PictureFormat::svg : PictureFormat::png};
+    fields.lpstrDefExt = L"png";
+    fields.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!::GetSaveFileNameW(&fields)) return std::nullopt;
+    return SaveChoice{dialog.chosen(), fields.nFilterIndex == 2 ? PictureFormat::svg : PictureFormat::png};
 }
 
 // A COM interface held, released at the end.
@@ -173,7 +149,6 @@ bool askYesNo(const Text& question)
     return ::MessageBoxW(nullptr, toWide(question).c_str(), toWide(texts::messageTitle).c_str(),
                          MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
 }
-
 
 // --- the progress window -------------------------------------------------------
 constexpr wchar_t progressClass[] = L"Quobix7Progress";

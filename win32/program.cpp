@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/texts.h"
 #include "base/wide_text.h"
+#include "win32/file_dialog.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
 #include "win32/pictures.h"
@@ -103,25 +104,12 @@ BatchView* lastBatchView() { return batchViews.empty() ? nullptr : batchViews.ba
 
 std::optional<Text> chooseFile(HWND owner, const Text& initialFile)
 {
-    std::wstring filter = toWide(texts::textFileFilter);
-    filter.push_back(L'\0');
-    filter += toWide(texts::textFilePattern);
-    filter.push_back(L'\0');
-    std::vector<wchar_t> file(32768, L'\0');
-    const std::wstring initial = toWide(initialFile);
-    if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    FileDialog dialog(owner, {{texts::textFileFilter, texts::textFilePattern}}, initialFile);
     // An existing file in an existing folder, no read-only box; the dialog
     // may change the current folder.
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
-    return wideToGbk(file.data());
+    dialog.fields().Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!::GetOpenFileNameW(&dialog.fields())) return std::nullopt;
+    return dialog.chosen();
 }
 
 void makeFrontEnd(BatchView& view)

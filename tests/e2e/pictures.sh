@@ -30,8 +30,6 @@ trap cleanup EXIT
 started=$SECONDS
 
 alive() { kill -0 "$program" 2>/dev/null || fail "the program has died"; }
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 boxShown() { [ -n "$(visible '^信息：$')" ]; }
 noBox() { [ -z "$(visible '^信息：$')" ]; }
 clip() { xclip -selection clipboard -o "$@" 2>/dev/null; }
