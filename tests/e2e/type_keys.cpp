@@ -23,10 +23,16 @@ int main(int argc, char* argv[])
     const unsigned long window = std::strtoul(argv[1], nullptr, 0);
     const std::string master = argv[2];
     const std::chrono::milliseconds gap(std::atoi(argv[3]));
-    std::string text = argc > 4 ? argv[4] : "";
     // "\n" as the shell passes it: Return.
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-        text.replace(at, 2, "\n");
+    std::string text;
+    for (const char* c = argc > 4 ? argv[4] : ""; *c; ++c) {
+        if (c[0] == '\\' && c[1] == 'n') {
+            text += '\n';
+            ++c;
+        } else {
+            text += *c;
+        }
+    }
 
     XInputDriver driver;
     if (!driver.ready()) {
