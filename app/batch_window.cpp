@@ -3,7 +3,56 @@
 #include "app/globals.h"
 #include "app/texts.h"
 
+#include <set>
+#include <vector>
+
 namespace {
+
+// The calls into this layer running now, nested ones included, and the
+// windows closed meanwhile: each is destroyed once the outermost call has
+// returned. Neither belongs to Globals: a window closed before a restart of
+// the state must still be destroyed.
+int callsRunning = 0;
+struct ClosedWindow {
+    int window;
+    std::function<void()> destroy;
+};
+std::vector<ClosedWindow> closedWindows;
+// The numbers of every window closed in this run: a window closed twice is
+// destroyed once.
+std::set<int> everClosed;
+
+void destroyClosedWindows()
+{
+    // Taken out first: destroying a window calls batchWindowDestroyed.
+    std::vector<ClosedWindow> closed;
+    closed.swap(closedWindows);
+    for (ClosedWindow& window : closed) window.destroy();
+}
+
+// Every routine of this file that a front end calls runs inside one.
+class CallScope {
+public:
+    CallScope() { ++callsRunning; }
+    ~CallScope()
+    {
+        if (--callsRunning == 0) destroyClosedWindows();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
+
+void destroyAfterCalls(const BatchFrontEnd& frontEnd)
+{
+    if (!frontEnd.destroyWindow || !everClosed.insert(frontEnd.window).second) return;
+    // A copy: the front end's own member goes with the window it destroys.
+    closedWindows.push_back({frontEnd.window, frontEnd.destroyWindow});
+}
+
+void forgetClosedWindow(int window)
+{
+    std::erase_if(closedWindows, [window](const ClosedWindow& closed) { return closed.window == window; });
+}
 
 // Numbers every window of the run, also across initGlobals, so a window
 // built before a restart of the state is never taken for a later one.
@@ -31,6 +80,9 @@ void showPreviousLine(Globals& values)
     values.currentLine = Text(values.batchLines.at(values.nextLineNumber - 1));
 }
 
+// A line of the file on the canvas: code set A.
+CanvasDrawing lineDrawing(const Text& line) { return {true, codeSetA, line}; }
+
 // The common end of start and of every step. currentLine becomes what
 // drawBarcode leaves of it, its half-width folding, which is also what the
 // result label shows.
@@ -39,11 +91,11 @@ void redraw(const BatchFrontEnd& frontEnd)
     Globals& values = globals();
     values.currentLine = toHalfWidth(values.currentLine);
     values.batchWindow.shownLine = values.currentLine;
-    frontEnd.redraw(values.currentLine);
+    frontEnd.redraw(lineDrawing(values.currentLine));
 }
 
-// Shows the box, then redraws unless the window has gone while the box was
-// open; frontEnd is not touched in that case, it may be destroyed.
+// Shows the box, then redraws unless the window has closed while the box was
+// open.
 void showMessageThenRedraw(const BatchFrontEnd& frontEnd, const char* text, int style)
 {
     const int window = frontEnd.window;
@@ -84,11 +136,11 @@ int openBatchWindow()
 
 void chooseBatchFile(const BatchFrontEnd& frontEnd)
 {
+    const CallScope scope;
     const int window = frontEnd.window;
     if (!isOpenWindow(window)) return;
     const std::optional<Text> chosen = frontEnd.chooseFile(globals().batchWindow.dialogFileName);
-    // The dialog runs a loop of its own; its window may be gone now, and
-    // frontEnd with it.
+    // The dialog runs a loop of its own; its window may have closed.
     if (!isOpenWindow(window)) return;
     BatchWindowState& state = globals().batchWindow;
     if (chosen) state.dialogFileName = *chosen;
@@ -100,6 +152,7 @@ void chooseBatchFile(const BatchFrontEnd& frontEnd)
 
 void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
     frontEnd.setStartEnabled(true);
     Globals& values = globals();
@@ -122,6 +175,7 @@ void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
 
 void startBatch(const BatchFrontEnd& frontEnd)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
     // Once a path load: disabled also when it only shows a message.
     frontEnd.setStartEnabled(false);
@@ -137,6 +191,7 @@ void startBatch(const BatchFrontEnd& frontEnd)
 
 void hotKeyStep(const BatchFrontEnd& frontEnd, int id)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
     Globals& values = globals();
     // Granted ids are never 0; a 0 only stands for a refused claim.
@@ -156,6 +211,7 @@ void hotKeyStep(const BatchFrontEnd& frontEnd, int id)
 
 void batchKeyRefused(const BatchFrontEnd& frontEnd, int id)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window) || id == 0) return;
     Globals& values = globals();
     if (id == values.nextKeyId) values.batchWindow.nextRefused = true;
@@ -165,6 +221,7 @@ void batchKeyRefused(const BatchFrontEnd& frontEnd, int id)
 
 void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
     // The hint and the empty text name no file: nothing opens, nothing is
     // said.
@@ -177,13 +234,16 @@ void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
 
 void batchScaleChanged(const BatchFrontEnd& frontEnd)
 {
+    const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
     const std::optional<Text>& line = globals().batchWindow.shownLine;
-    if (line) frontEnd.redraw(*line);
+    if (line) frontEnd.redraw(lineDrawing(*line));
 }
 
 void batchWindowClosing(const BatchFrontEnd& frontEnd)
 {
+    const CallScope scope;
+    destroyAfterCalls(frontEnd);
     if (!isOpenWindow(frontEnd.window)) return;
     releaseKeys(frontEnd);
     globals().batchWindow.window = 0;
@@ -192,6 +252,9 @@ void batchWindowClosing(const BatchFrontEnd& frontEnd)
 
 void batchWindowDestroyed(const BatchFrontEnd& frontEnd)
 {
+    const CallScope scope;
+    // Gone already: nothing is left to destroy.
+    forgetClosedWindow(frontEnd.window);
     if (!isOpenWindow(frontEnd.window)) return;
     releaseKeys(frontEnd);
     globals().batchWindow.window = 0;

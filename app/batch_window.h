@@ -13,17 +13,23 @@
 //    按钮1 to chooseBatchFile, on 按钮3 to startBatch, on 按钮2 to
 //    openBatchFile; a hot key press (the feedback event of 标签2) to
 //    hotKeyStep; a claim the desktop takes back later to batchKeyRefused;
-//    the window closing to batchWindowClosing, and its destruction to
-//    batchWindowDestroyed.
-// 3. It never changes the navigation state itself.
+//    a change of scale to batchScaleChanged; the window closing to
+//    batchWindowClosing, and its destruction to batchWindowDestroyed.
+// 3. It never changes the navigation state itself, and never destroys a
+//    window the user closes: it hides it, and destroyWindow is called.
 //
-// A message box runs its own loop: while showMessage waits for OK, the front
-// end goes on forwarding events, so a routine can run again inside an
-// earlier run. Each run completes; the waiting one then redraws whatever
-// currentLine holds by then, or nothing when its window has closed in the
-// meantime. A routine reads nothing of its BatchFrontEnd after a box whose
-// window has gone, so the front end may destroy it inside the box.
+// Re-entrancy. A message box and the open-file dialog run loops of their
+// own: while showMessage or chooseFile waits, the front end goes on
+// forwarding events, so a routine can run again inside an earlier run. Each
+// run completes; the waiting one then redraws whatever currentLine holds by
+// then, or nothing when its window has closed in the meantime. The front end
+// outlives every call into this layer: a window closed inside a box, or
+// inside a second box opened inside the first, is destroyed (destroyWindow)
+// only after the outermost call has returned, so no routine ever runs on a
+// destroyed front end, and no member of BatchFrontEnd is destroyed while it
+// runs.
 
+#include "app/canvas_drawing.h"
 #include "base/text.h"
 
 #include <functional>
@@ -62,15 +68,21 @@ struct BatchFrontEnd {
     std::function<void(int id)> releaseKey;
     // Optional: the window hears of no later refusal of its keys any more.
     std::function<void()> stopKeyRefusals;
-    // Clears 画板1 and draws `line` on it in code set A (drawBarcode with
-    // the quiet zone), and writes `line` into 标签1. The line is already
-    // folded to half-width, as drawBarcode leaves it.
-    std::function<void(const Text& line)> redraw;
+    // Shows `drawing` on 画板1 (redrawCanvas, canvas_drawing.h: cleared,
+    // then the line in code set A with the quiet zone), then writes
+    // drawing.text into 标签1. The text is already folded to half-width, as
+    // drawBarcode leaves it.
+    std::function<void(const CanvasDrawing& drawing)> redraw;
     // Opens the file with the desktop's default program for its type.
     // Passed only the path of an existing file.
     std::function<void(const Text& path)> openFile;
     // Optional: moves the keyboard focus to the main window, if it is open.
     std::function<void()> handFocusToMainWindow;
+    // Destroys the closed window, and this front end with it. Called once
+    // for a closed window, when no call into this layer is running any more
+    // (at once when none was); never called for a window destroyed without
+    // closing.
+    std::function<void()> destroyWindow;
 };
 
 // A new batch window: its state starts as laid out (no file confirmed, no
@@ -104,12 +116,15 @@ void batchKeyRefused(const BatchFrontEnd& frontEnd, int id);
 // 按钮2, with the content of 编辑框1.
 void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText);
 
-// The window closes: the keys go back to the other programs and the focus
-// to the main window. The navigation state stays as it is.
 // The window's canvas is shown at another scale: the line it shows is
 // drawn again for it; a canvas still blank stays blank.
 void batchScaleChanged(const BatchFrontEnd& frontEnd);
 
+// The window closes: the keys go back to the other programs and the focus
+// to the main window; then the window is destroyed (destroyWindow), after
+// every call running now has returned. The navigation state stays as it is.
+// A window no longer the open one is only destroyed; closed again, nothing
+// more happens.
 void batchWindowClosing(const BatchFrontEnd& frontEnd);
 
 // The window is destroyed, closed or not: its keys go back if closing has

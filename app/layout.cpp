@@ -2,6 +2,7 @@
 
 #include "app/texts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -112,7 +113,15 @@ const WindowLayout batchWindowLayout{"BatchWindow", texts::windowTitle,   448,
                                      363,           448 - 2 * frameWidth, 363 - titleBarHeight - frameWidth,
                                      batchControls};
 
-ScreenPoint centredOnScreen(const WindowLayout& window, int screenWidth, int screenHeight)
+ScreenPoint centredOnScreen(int outerWidth, int outerHeight, const ScreenArea& screen)
 {
-    return {(screenWidth - window.outerWidth) / 2, (screenHeight - window.outerHeight) / 2};
+    return {screen.x + (screen.width - outerWidth) / 2, screen.y + (screen.height - outerHeight) / 2};
+}
+
+const ControlLayout& canvasRow(const WindowLayout& window)
+{
+    const auto row = std::find_if(window.controls.begin(), window.controls.end(),
+                                  [](const ControlLayout& control) { return control.kind == ControlKind::canvas; });
+    // Each window has one canvas; the layouts are this file's own.
+    return *row;
 }

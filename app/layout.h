@@ -5,7 +5,7 @@
 //
 // How a front end uses it: it makes a fixed-size window of `clientWidth` x
 // `clientHeight` (its frame brings the outer size to `outerWidth` x
-// `outerHeight`), centred on the screen, and then one control for each row,
+// `outerHeight`), placed where centredOnScreen says, and then one control for each row,
 // in order, at (x, y) of the client area with the row's size, caption and
 // initial state. Labels take their own font (fontHeight pixels, bold or
 // not) in textColor, filled with the window's background, on one line, no
@@ -92,11 +92,25 @@ enum BatchWindowControl : int {
 extern const WindowLayout mainWindowLayout;
 extern const WindowLayout batchWindowLayout;
 
-// Where a window of `screenWidth` x `screenHeight` pixels puts the top-left
-// corner of a window's outer rectangle: centred, by integer division.
+// The screen a window is centred on, in the desktop's coordinates.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct ScreenPoint {
     int x = 0;
     int y = 0;
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
-ScreenPoint centredOnScreen(const WindowLayout& window, int screenWidth, int screenHeight);
+
+// Where a window puts the top-left corner of its outer rectangle: centred on
+// the whole screen, by integer division. outerWidth x outerHeight is the
+// outer size as the front end measured it, frame and title bar included: a
+// frame of the system's own metrics need not be the one the layout assumes.
+ScreenPoint centredOnScreen(int outerWidth, int outerHeight, const ScreenArea& screen);
+
+// The canvas row of a window (画板1).
+const ControlLayout& canvasRow(const WindowLayout& window);

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 
-MainWindowDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool radio2Checked)
+CanvasDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool radio2Checked)
 {
     Globals& values = globals();
     values.mainText = editText;
@@ -12,4 +12,17 @@ MainWindowDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool
     // user typed.
     values.mainText = toHalfWidth(values.mainText);
     return {true, codeSet, values.mainText};
+}
+
+void openOrRaiseBatchWindow(const MainFrontEnd& frontEnd)
+{
+    // A window that has closed is no longer the open one, even while its
+    // front end still waits to destroy it.
+    if (globals().batchWindow.window == 0) {
+        frontEnd.createBatchWindow();
+    } else if (frontEnd.batchWindowMinimised()) {
+        frontEnd.restoreBatchWindow();
+    } else {
+        frontEnd.activateBatchWindow();
+    }
 }

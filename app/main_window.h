@@ -1,28 +1,41 @@
 #pragma once
 
-// The main window's decision, without a toolkit: what a change of its edit
-// box draws.
+// The main window's behaviour, without a toolkit: what a change of its edit
+// box draws, and what 按钮1 does.
 //
 // How a front end uses it: on every change of 编辑框1, a change made by the
 // program included, it calls mainTextChanged with the box's content and the
-// checked state of the two radio buttons, then carries out the answer:
-// clear 画板1, and when `draw` is set, call drawBarcode (with the quiet
-// zone) on a copy of `text` in `codeSet`. The result is not used by the
-// program; a front end may name the canvas after it for assistive tools.
+// checked state of the two radio buttons, then carries out the answer with
+// redrawCanvas (app/canvas_drawing.h) on 画板1; it may name the canvas after
+// what that returns, for assistive tools. A click on 按钮1 goes to
+// openOrRaiseBatchWindow.
 
+#include "app/canvas_drawing.h"
 #include "base/text.h"
-#include "symbology/code_set.h"
 
-struct MainWindowDrawing {
-    // false: the canvas is only cleared and stays blank.
-    bool draw = false;
-    CodeSet codeSet = codeSetA;
-    // mainText as drawBarcode leaves it: folded to half-width.
-    Text text;
-};
+#include <functional>
 
 // Stores editText in mainText and decides: an empty text only clears; any
 // other is drawn in the code set the radio buttons pick, tested in this
 // order: 单选框1 checked, set A; else 单选框2 checked, set B; else set C. As
-// laid out 单选框1 is checked and 单选框2 hidden, so this is set A.
-MainWindowDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool radio2Checked);
+// laid out 单选框1 is checked and 单选框2 hidden, so this is set A. The
+// text drawn is mainText folded to half-width, as drawBarcode leaves it.
+CanvasDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool radio2Checked);
+
+// What 按钮1 asks of the main window's front end. The batch window meant is
+// the one the front end made last.
+struct MainFrontEnd {
+    // Makes a new batch window from its layout, with no owner, centred on
+    // the screen, and shows it (openBatchWindow, app/batch_window.h).
+    std::function<void()> createBatchWindow;
+    // Whether the batch window is minimised.
+    std::function<bool()> batchWindowMinimised;
+    // Shows it as it was before it was minimised, in front.
+    std::function<void()> restoreBatchWindow;
+    // Makes it the active window.
+    std::function<void()> activateBatchWindow;
+};
+
+// 按钮1: one batch window at a time. When none is open a new one is made;
+// the open one is restored when minimised, otherwise made the active window.
+void openOrRaiseBatchWindow(const MainFrontEnd& frontEnd);

@@ -2,9 +2,10 @@
 
 // Every text the windows show, as GBK bytes: titles, captions, the file
 // dialog's filter, the message boxes and the fatal error box. A front end
-// converts them to its toolkit's strings where it hands them over (the Qt
-// windows through fromGbk, a Win32 front end passes them to the ANSI calls
-// of code page 936 as they are). The comment above each gives it as it reads.
+// converts them to its toolkit's strings where it hands them over: the Qt
+// windows through fromGbk (ui/gbk.h), the Win32 windows to UTF-16 from code
+// page 936 through toWide (win32/wide.h), for the W calls. The comment above
+// each gives it as it reads.
 // Literals are split where a hex escape would otherwise swallow a following
 // letter or digit.
 namespace texts {

@@ -22,7 +22,7 @@ namespace hotkeys {
 namespace {
 
 // Ids already issued by facilities of this process that are gone: a new
-// one goes on after them.
+// one goes on after them, so no id is issued twice in the process.
 int lastIdOfProcess = 0;
 
 QPointer<HotKeys> sessionFacility;
@@ -57,12 +57,13 @@ struct HotKeys::State {
     HotKeyRegistry registry;
 
     explicit State(HotKeys& keys)
-        : registry(HotKeySystem{[this](QWindow* owner, int modifierCode, int keyCode) {
-                                    offeredTo = offer(owner, modifierCode, keyCode, 0);
+        : registry(HotKeySystem{[this](const HotKeyClaim& claim) {
+                                    offeredTo =
+                                        offer(static_cast<QWindow*>(claim.owner), claim.modifierCode, claim.keyCode, 0);
                                     return offeredTo >= 0;
                                 },
-                                [this](int modifierCode, int keyCode) { giveBack(modifierCode, keyCode); }},
-                   lastIdOfProcess),
+                                [this](const HotKeyClaim& claim) { giveBack(claim.modifierCode, claim.keyCode); }},
+                   HotKeyIds{.lastId = lastIdOfProcess}),
           keys_(keys)
     {}
 

@@ -46,7 +46,7 @@ bool isTypedData(int device, std::string_view deviceName, std::uint32_t timeMs, 
     if (repeat) return false;
     std::uint32_t previous = 0;
     if (!history.lastPress(device, previous)) return false;
-    // Unsigned difference: right across the wrap of the server's clock, and
+    // Unsigned difference: right across the wrap of the system's clock, and
     // a press stamped before the previous one is far from it.
     return timeMs - previous <= typingGapMs;
 }

@@ -8,6 +8,11 @@
 // Which presses of a claimed key are data typed by a device, a barcode
 // scanner above all, rather than the operator's own: typed data goes on to
 // the focused program untouched and raises no feedback. No display needed.
+//
+// Each backend only turns the key presses it sees into a device, a time and
+// a repeat flag: the X11 backend with the keyboard each press came from and
+// its name, the Windows hook with one device for every key and no name,
+// since it cannot tell keyboards apart.
 
 // Presses closer than this to the previous press of the same device come
 // from a device typing, not from a hand: a scanner types a key every few
@@ -18,7 +23,7 @@ inline constexpr std::uint32_t typingGapMs = 50;
 // not count, the held key's own press does.
 class TypingHistory {
 public:
-    // Notes a press of device at time (milliseconds of the X server's clock,
+    // Notes a press of device at time (milliseconds of the system's clock,
     // which wraps); a repeat is not noted.
     void note(int device, std::uint32_t timeMs, bool repeat);
 

@@ -1,16 +1,19 @@
 // Hot keys on X11. Each claimed key is grabbed on the root window for every
 // master keyboard with a synchronous XI2 passive grab: the keyboard stops at
-// each press of the key until the program answers. A thread of the
-// backend's own, on an X connection of its own, answers at once, so the
-// keyboard never waits for the user-interface thread: a press that is data
-// typed by a device (a scanner's space) is replayed to the window that has
-// the focus, in order with the keys around it; the operator's press is kept
-// and reported, and the facility raises it on the user-interface thread.
+// each press of the key until the program answers. The thread of the
+// backend's own X connection (x11_connection.h) answers at once: a press
+// that is data typed by a device (a scanner's space) is replayed to the
+// window that has the focus, in order with the keys around it; the
+// operator's press is kept and reported, and the facility raises it on the
+// user-interface thread. This file keeps the grabs and the judging of
+// presses; which presses are typed data is the shared rule of typing.h.
 
 #include "hotkeys/backends.h"
 #include "hotkeys/keymap.h"
 #include "hotkeys/log.h"
 #include "hotkeys/typing.h"
+#include "hotkeys/x11_connection.h"
+#include "hotkeys/x11_errors.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -19,31 +22,16 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-// From X11/Xlibint.h, which defines min and max as macros: the hook of an
-// extension of one connection that sees its errors first.
-extern "C" int (*XESetError(Display* display, int extension,
-                            int (*proc)(Display*, xError*, XExtCodes*, int*)))(Display*, xError*, XExtCodes*, int*);
 
 namespace hotkeys {
 
@@ -112,19 +100,31 @@ struct Grab {
     Window root;
     std::uint16_t state;
     std::vector<std::uint8_t> keycodes;
-    std::vector<std::uint16_t> lockStates;
+    // The wanted state with each combination of the locks: every state
+    // grabbed, and ungrabbed, for each keycode.
+    std::vector<std::uint16_t> states;
     std::uint16_t locks = 0;  // all lock bits, ignored when a press is matched
 
-    // The keycodes and lock states under the keyboard map; false when the
-    // key is not on the keyboard or a wanted modifier is a lock.
+    // The keycodes and states under the keyboard map; false when the key
+    // is not on the keyboard or a wanted modifier is a lock.
     bool follow(const KeyboardMap& map)
     {
         keycodes = map.keycodesOf(keysymForKeyCode(keyCode));
         const std::uint16_t numLock = map.modifierBitOf(keysymNumLock);
         const std::uint16_t scrollLock = map.modifierBitOf(keysymScrollLock);
-        lockStates = lockCombinations(xLockMask, numLock, scrollLock);
+        states.clear();
+        for (const std::uint16_t lockState : lockCombinations(xLockMask, numLock, scrollLock))
+            states.push_back(static_cast<std::uint16_t>(state | lockState));
         locks = static_cast<std::uint16_t>(xLockMask | numLock | scrollLock);
         return !keycodes.empty() && (locks & state) == 0;
+    }
+
+    // The states as an XI2 grab takes them.
+    std::vector<XIGrabModifiers> xiModifiers() const
+    {
+        std::vector<XIGrabModifiers> modifiers;
+        for (const std::uint16_t grabbed : states) modifiers.push_back({grabbed, 0});
+        return modifiers;
     }
 
     bool matches(Window pressRoot, std::uint16_t pressState, int keycode) const
@@ -134,28 +134,10 @@ struct Grab {
     }
 };
 
-// The serials of the requests of one connection that X answered with an
-// error. Xlib hands each error of a connection to the hooks of that
-// connection's extensions before its process-wide handler; the hook below
-// takes every error of the backend's own connection, so none of them
-// reaches that handler (Qt's) or ends the program.
-std::mutex errorsMutex;
-std::map<Display*, std::vector<unsigned long>> errorsOf;
-
-int noteError(Display* display, xError* error, XExtCodes*, int* returnCode)
-{
-    const std::lock_guard lock(errorsMutex);
-    errorsOf[display].push_back(error->sequenceNumber);
-    *returnCode = 0;
-    return 1;
-}
-
 class X11Backend : public Backend {
 public:
+    // Takes display over, a connection of the backend's own.
     X11Backend(xcb_connection_t* qtConnection, Display* display);
-    // Runs while the application goes down: the thread ends and its
-    // connection closes, and the server drops the grabs with it.
-    ~X11Backend() override;
 
     QString name() const override { return QStringLiteral("x11"); }
     Answer claim(QWindow* owner, int modifierCode, int keyCode) override;
@@ -165,17 +147,10 @@ private:
     xcb_window_t rootFor(QWindow* owner) const;
     void noteUserTime();
 
-    // Runs work on the grab thread and waits for it.
-    void call(const std::function<void()>& work);
-    void wake();
-    void run();
-
-    // Grab thread only from here on.
+    // The grab thread only from here on.
     bool grab(const Grab& grab);
     bool grabOn(int master, const Grab& grab);
     void ungrab(const Grab& grab);
-    // Whether X refused any of these requests; forgets the errors noted.
-    bool failed(const std::vector<unsigned long>& serials);
     std::vector<int> masterKeyboards();
     void hierarchyChanged(int flags);
     void mappingChanged();
@@ -188,30 +163,31 @@ private:
     xcb_connection_t* qtConnection_;
     xcb_atom_t pressTimeAtom_ = XCB_ATOM_NONE;
     Display* display_;
+    // Outlives the connection, so it sees the errors of its closing.
+    X11ErrorTrap errors_;
     int xiOpcode_ = 0;
     int xkbEvent_ = -1;  // the first event number of XKB, -1 without it
-    int wakeFds_[2] = {-1, -1};
 
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::deque<std::function<void()>> work_;
-    bool stopping_ = false;
-    std::thread thread_;
-
+    // The grab thread's state.
     std::vector<Grab> grabs_;
     std::vector<int> masters_;  // every master keyboard's id
     TypingHistory history_;
     std::map<int, std::string> deviceNames_;
+
+    // Last: while the application goes down, its thread ends before the
+    // state it works on goes, and its display closes, taking the grabs along.
+    X11Connection connection_;
 };
 
 X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
     : qtConnection_(qtConnection),
-      display_(display)
+      display_(display),
+      errors_(display),
+      connection_(display)
 {
     int event = 0;
     int error = 0;
     XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error);
-    if (XExtCodes* codes = XAddExtension(display_)) XESetError(display_, codes->extension, noteError);
     constexpr char pressTimeName[] = "_HOT_KEY_PRESS_TIME";
     const XcbReply<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
         qtConnection_, xcb_intern_atom(qtConnection_, 0, sizeof pressTimeName - 1, pressTimeName), nullptr)};
@@ -243,27 +219,7 @@ X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
         xkbEvent_ = -1;
     }
     XSync(display_, False);
-
-    // Close-on-exec: programs the user starts from here inherit none of it.
-    if (pipe2(wakeFds_, O_CLOEXEC) != 0) wakeFds_[0] = wakeFds_[1] = -1;
-    thread_ = std::thread([this] { run(); });
-}
-
-X11Backend::~X11Backend()
-{
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake();
-    thread_.join();
-    XCloseDisplay(display_);
-    {
-        const std::lock_guard lock(errorsMutex);
-        errorsOf.erase(display_);
-    }
-    for (const int fd : wakeFds_)
-        if (fd >= 0) close(fd);
+    connection_.start([this](XEvent& event) { handle(event); });
 }
 
 xcb_window_t X11Backend::rootFor(QWindow* owner) const
@@ -297,83 +253,21 @@ void X11Backend::noteUserTime()
     }
 }
 
-void X11Backend::wake()
-{
-    const char byte = 0;
-    if (wakeFds_[1] >= 0) static_cast<void>(write(wakeFds_[1], &byte, 1));
-}
-
-void X11Backend::call(const std::function<void()>& work)
-{
-    bool finished = false;
-    std::unique_lock lock(mutex_);
-    work_.push_back([&] {
-        work();
-        const std::lock_guard doneLock(mutex_);
-        finished = true;
-        done_.notify_all();
-    });
-    lock.unlock();
-    wake();
-    lock.lock();
-    done_.wait(lock, [&] { return finished; });
-}
-
-void X11Backend::run()
-{
-    for (;;) {
-        std::deque<std::function<void()>> work;
-        {
-            const std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            work.swap(work_);
-        }
-        for (const auto& item : work) item();
-        // Requests of the work may have read events into Xlib's queue, so
-        // the queue is emptied before waiting on the socket.
-        while (XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            handle(event);
-        }
-        // Without a pipe to wake it, the thread looks for work now and then.
-        pollfd ready[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (poll(ready, 2, wakeFds_[0] >= 0 ? -1 : 10) < 0) continue;
-        if (ready[1].revents & POLLIN) {
-            char bytes[64];
-            static_cast<void>(read(wakeFds_[0], bytes, sizeof bytes));
-        }
-    }
-}
-
-bool X11Backend::failed(const std::vector<unsigned long>& serials)
-{
-    std::vector<unsigned long> errors;
-    {
-        const std::lock_guard lock(errorsMutex);
-        errors.swap(errorsOf[display_]);
-    }
-    // X numbers requests with their low 16 bits.
-    return std::any_of(serials.begin(), serials.end(), [&](unsigned long serial) {
-        return std::find(errors.begin(), errors.end(), serial & 0xffff) != errors.end();
-    });
-}
-
 bool X11Backend::grab(const Grab& grab)
 {
     // A core grab of every combination first: another program holding the
     // key through the core protocol refuses it (X keeps core and XI2 grabs
     // apart), and while this program holds it, no core grab of another
     // program can take the key either. Each request is checked by itself.
-    static_cast<void>(failed({}));
+    errors_.forgetErrors();
     std::vector<unsigned long> serials;
     for (const std::uint8_t keycode : grab.keycodes)
-        for (const std::uint16_t lockState : grab.lockStates) {
+        for (const std::uint16_t state : grab.states) {
             serials.push_back(NextRequest(display_));
-            XGrabKey(display_, keycode, grab.state | lockState, grab.root, False, GrabModeAsync, GrabModeAsync);
+            XGrabKey(display_, keycode, state, grab.root, False, GrabModeAsync, GrabModeAsync);
         }
     XSync(display_, False);
-    bool granted = !failed(serials);
+    bool granted = !errors_.failed(serials);
 
     // The grab that decides, synchronous for the keyboard, on every master
     // keyboard; one added later gets it when it comes (hierarchyChanged).
@@ -391,9 +285,7 @@ bool X11Backend::grabOn(int master, const Grab& grab)
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_KeyPress);
     XIEventMask mask{master, sizeof bits, bits};
-    std::vector<XIGrabModifiers> modifiers;
-    for (const std::uint16_t lockState : grab.lockStates)
-        modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
+    std::vector<XIGrabModifiers> modifiers = grab.xiModifiers();
     bool granted = true;
     for (const std::uint8_t keycode : grab.keycodes) {
         // The answer counts the combinations another client holds; an error
@@ -401,7 +293,7 @@ bool X11Backend::grabOn(int master, const Grab& grab)
         const unsigned long serial = NextRequest(display_);
         if (XIGrabKeycode(display_, master, keycode, grab.root, GrabModeSync, GrabModeAsync, False, &mask,
                           static_cast<int>(modifiers.size()), modifiers.data()) != 0 ||
-            failed({serial}))
+            errors_.failed({serial}))
             granted = false;
     }
     return granted;
@@ -455,17 +347,15 @@ void X11Backend::mappingChanged()
 
 void X11Backend::ungrab(const Grab& grab)
 {
-    std::vector<XIGrabModifiers> modifiers;
-    for (const std::uint16_t lockState : grab.lockStates)
-        modifiers.push_back({static_cast<int>(grab.state | lockState), 0});
+    std::vector<XIGrabModifiers> modifiers = grab.xiModifiers();
     for (const std::uint8_t keycode : grab.keycodes) {
-        for (const std::uint16_t lockState : grab.lockStates)
-            XUngrabKey(display_, keycode, grab.state | lockState, grab.root);
+        for (const std::uint16_t state : grab.states) XUngrabKey(display_, keycode, state, grab.root);
         for (const int master : masters_)
             XIUngrabKeycode(display_, master, keycode, grab.root, static_cast<int>(modifiers.size()), modifiers.data());
     }
     XSync(display_, False);
-    static_cast<void>(failed({}));
+    // What was not grabbed cannot be let go of: no error of it matters.
+    errors_.forgetErrors();
 }
 
 Answer X11Backend::claim(QWindow* owner, int modifierCode, int keyCode)
@@ -475,7 +365,7 @@ Answer X11Backend::claim(QWindow* owner, int modifierCode, int keyCode)
 
     Grab grab{modifierCode, keyCode, rootFor(owner), *state, {}, {}, 0};
     bool granted = false;
-    call([&] {
+    connection_.call([&] {
         // The keyboard map and the modifier map are read afresh for every
         // claim, so a keyboard layout changed since the last claim is seen.
         if (!grab.follow(KeyboardMap(display_))) return;
@@ -491,7 +381,7 @@ Answer X11Backend::claim(QWindow* owner, int modifierCode, int keyCode)
 
 void X11Backend::release(int modifierCode, int keyCode)
 {
-    call([&] {
+    connection_.call([&] {
         const auto held = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& grab) {
             return grab.modifierCode == modifierCode && grab.keyCode == keyCode;
         });
@@ -511,7 +401,8 @@ const std::string& X11Backend::deviceName(int device)
         if (count > 0 && info[0].name) name = info[0].name;
         XIFreeDeviceInfo(info);
     }
-    static_cast<void>(failed({}));
+    // A device gone meanwhile has no name.
+    errors_.forgetErrors();
     return deviceNames_.emplace(device, std::move(name)).first->second;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
-#include "render/quiet_zone.h"
 #include "ui/canvas.h"
 #include "ui/feedback_label.h"
 #include "ui/gbk.h"
@@ -62,7 +61,6 @@ BatchWindowServices& batchWindowServices()
 
 BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     layout::setUpFixedWindow(*this, batchWindowLayout);
 
     // Created in the order of the layout, which is also the Tab order.
@@ -96,10 +94,18 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     };
     frontEnd_.releaseKey = [](int id) { batchWindowServices().releaseKey(id); };
     frontEnd_.stopKeyRefusals = [] { batchWindowServices().onKeyRefused({}); };
-    frontEnd_.redraw = [this](const Text& line) { redraw(line); };
+    frontEnd_.redraw = [this](const CanvasDrawing& drawing) {
+        layout::showDrawing(*canvas_, batchWindowLayout, drawing);
+        lineLabel_->setText(fromGbk(drawing.text));
+    };
     frontEnd_.openFile = [](const Text& path) { batchWindowServices().openFile(fromGbk(path)); };
     frontEnd_.handFocusToMainWindow = [this] {
         if (mainWindow_ && mainWindow_->isVisible()) mainWindow_->activateWindow();
+    };
+    // By the event loop, once the event that closed the window has been
+    // handled: it may be an event of one of its own controls.
+    frontEnd_.destroyWindow = [self = QPointer<BatchWindow>(this)] {
+        if (self) self->deleteLater();
     };
 
     connect(chooseButton_, &QPushButton::clicked, this, [this] { chooseBatchFile(frontEnd_); });
@@ -123,17 +129,6 @@ QString BatchWindow::dialogFileName() const
 {
     const BatchWindowState& state = globals().batchWindow;
     return state.window == frontEnd_.window ? fromGbk(state.dialogFileName) : QString();
-}
-
-void BatchWindow::redraw(const Text& line)
-{
-    canvas_->clear();
-    Text drawnLine = line;
-    Text message;
-    const bool drawn =
-        drawBarcodeWithQuietZone(*canvas_, drawnLine, codeSetA, batchWindowLayout.clientWidth, canvas_->x(), &message);
-    canvas_->setAccessibleName(fromGbk(drawn ? drawnLine : message));
-    lineLabel_->setText(fromGbk(line));
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event)

@@ -37,7 +37,8 @@ BatchWindowServices& batchWindowServices();
 // The Qt view of the batch window (app/batch_window.h): it builds its
 // controls from batchWindowLayout, forwards the clicks, the hot key presses,
 // the refusals and its closing, and carries out what it is asked through
-// the services above.
+// the services above. Made with new: once closed, it is deleted (later) when
+// the behaviour layer says so, never inside a call into it.
 class BatchWindow : public QWidget {
     Q_OBJECT
 
@@ -64,8 +65,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void redraw(const Text& line);
-
     QLabel* keysLabel_ = nullptr;          // 标签3
     QPushButton* startButton_ = nullptr;   // 按钮3 确定开始
     QPushButton* openButton_ = nullptr;    // 按钮2 打开文件
@@ -76,6 +75,4 @@ private:
     Canvas* canvas_ = nullptr;             // 画板1
     QPointer<QWidget> mainWindow_;
     BatchFrontEnd frontEnd_;
-    // The line the canvas shows (or its refusal), to draw again at another
-    // scale; nothing while the canvas is blank.
 };

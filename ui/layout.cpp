@@ -28,8 +28,15 @@ void centreOnScreen(QWidget& window)
     if (!screen) return;
     const QRect whole = screen->geometry();
     const QSize outer = outerSize(window.size());
+    const ScreenPoint at =
+        centredOnScreen(outer.width(), outer.height(), {whole.x(), whole.y(), whole.width(), whole.height()});
     // move() places the frame's top-left corner.
-    window.move(whole.x() + (whole.width() - outer.width()) / 2, whole.y() + (whole.height() - outer.height()) / 2);
+    window.move(at.x, at.y);
+}
+
+void showDrawing(Canvas& canvas, const WindowLayout& window, const CanvasDrawing& drawing)
+{
+    canvas.setAccessibleName(fromGbk(redrawCanvas(canvas, window, drawing)));
 }
 
 void styleLabel(QLabel& label, int characterHeight, bool bold, const QColor& textColor, Qt::Alignment alignment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/canvas_drawing.h"
 #include "app/layout.h"
 
 #include <QColor>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QSize>
 #include <QWidget>
+
+class Canvas;
 
 // The fixed-layout windows built with Qt from the layout tables of app/.
 namespace layout {
@@ -26,8 +29,14 @@ inline QSize clientSize(const WindowLayout& window) { return QSize(window.client
 // layout's name and title.
 void setUpFixedWindow(QWidget& window, const WindowLayout& layout);
 
-// Centres the window's outer rectangle on the whole screen.
+// Moves the window where centredOnScreen puts its outer rectangle (the
+// layout's frame around its client size) on the whole screen it is on.
 void centreOnScreen(QWidget& window);
+
+// The one redraw (redrawCanvas) on the canvas of `window`, the canvas named
+// after what it shows for assistive tools: nothing, the text of its bars, or
+// the refusal written in their place.
+void showDrawing(Canvas& canvas, const WindowLayout& window, const CanvasDrawing& drawing);
 
 // A label on one line, no mnemonics, its own font (character height in
 // pixels, bold or not) and text colour, filled with the window background.

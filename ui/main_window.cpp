@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include "app/main_window.h"
-#include "render/quiet_zone.h"
 #include "ui/batch_window.h"
 #include "ui/canvas.h"
 #include "ui/gbk.h"
@@ -35,32 +34,29 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connect(textEdit_, &QLineEdit::textChanged, this, &MainWindow::redraw);
     // On a screen of another scale the bars are laid out anew.
     connect(canvas_, &Canvas::devicePixelRatioChanged, this, &MainWindow::redraw);
-    connect(batchButton_, &QPushButton::clicked, this, &MainWindow::openBatchWindow);
+
+    frontEnd_.createBatchWindow = [this] {
+        auto* window = new BatchWindow(this);
+        batchWindow_ = window;
+        layout::centreOnScreen(*window);
+        window->show();
+    };
+    frontEnd_.batchWindowMinimised = [this] { return batchWindow_ && batchWindow_->isMinimized(); };
+    frontEnd_.restoreBatchWindow = [this] {
+        if (!batchWindow_) return;
+        batchWindow_->showNormal();
+        frontEnd_.activateBatchWindow();
+    };
+    frontEnd_.activateBatchWindow = [this] {
+        if (!batchWindow_) return;
+        batchWindow_->raise();
+        batchWindow_->activateWindow();
+    };
+    connect(batchButton_, &QPushButton::clicked, this, [this] { openOrRaiseBatchWindow(frontEnd_); });
 }
 
 void MainWindow::redraw()
 {
-    const MainWindowDrawing drawing =
-        mainTextChanged(toGbk(textEdit_->text()), codeRadio_->isChecked(), hiddenRadio_->isChecked());
-    canvas_->clear();
-    if (!drawing.draw) return;
-    Text text = drawing.text;
-    Text message;
-    const bool drawn =
-        drawBarcodeWithQuietZone(*canvas_, text, drawing.codeSet, mainWindowLayout.clientWidth, canvas_->x(), &message);
-    canvas_->setAccessibleName(fromGbk(drawn ? text : message));
-}
-
-void MainWindow::openBatchWindow()
-{
-    if (batchWindow_) {
-        if (batchWindow_->isMinimized()) batchWindow_->showNormal();
-        batchWindow_->raise();
-        batchWindow_->activateWindow();
-        return;
-    }
-    auto* window = new BatchWindow(this);
-    batchWindow_ = window;
-    layout::centreOnScreen(*window);
-    window->show();
+    layout::showDrawing(*canvas_, mainWindowLayout,
+                        mainTextChanged(toGbk(textEdit_->text()), codeRadio_->isChecked(), hiddenRadio_->isChecked()));
 }

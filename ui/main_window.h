@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/main_window.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -30,7 +32,6 @@ public:
 
 private:
     void redraw();
-    void openBatchWindow();
 
     QLabel* titleLabel_ = nullptr;         // 标签1
     QRadioButton* hiddenRadio_ = nullptr;  // 单选框2
@@ -38,5 +39,6 @@ private:
     QLineEdit* textEdit_ = nullptr;        // 编辑框1
     QRadioButton* codeRadio_ = nullptr;    // 单选框1
     Canvas* canvas_ = nullptr;             // 画板1
-    QPointer<QWidget> batchWindow_;
+    QPointer<QWidget> batchWindow_;        // the one made last
+    MainFrontEnd frontEnd_;
 };

@@ -1,9 +1,6 @@
 #include "ui/startup.h"
 
-#include "app/globals.h"
 #include "app/texts.h"
-#include "base/fatal_error.h"
-#include "symbology/symbol_table.h"
 #include "ui/gbk.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -17,22 +14,31 @@
 #include <QThread>
 #include <QTranslator>
 
-#include <cstdlib>
 #include <exception>
-#include <string>
 
 namespace {
 
-void showFatalError(int code, const std::string& message)
+void showFatalErrorBox(const Text& text)
 {
-    const std::string text = fatalErrorText(code, message);
-    writeFatalErrorText(text);
-    if (qApp && QThread::currentThread() == qApp->thread()) {
-        QMessageBox box(QMessageBox::Critical, fromGbk(messages::errorTitle), fromGbk(text), QMessageBox::Ok);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+    // A report from another thread goes to standard error alone.
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    QMessageBox box(QMessageBox::Critical, fromGbk(messages::errorTitle), fromGbk(text), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool openMainWindow()
+{
+    MainWindow* window = nullptr;
+    try {
+        window = new MainWindow;
+    } catch (const std::exception&) {
+        return false;
     }
-    std::exit(-1);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    layout::centreOnScreen(*window);
+    window->show();
+    return true;
 }
 
 }  // namespace
@@ -89,15 +95,7 @@ bool installQtTranslation(QApplication& application, const QString& folder)
     return QCoreApplication::installTranslator(translator);
 }
 
-void installFatalErrorBox() { setFatalErrorHandler(showFatalError); }
-
-void startProgramState()
-{
-    initGlobals();
-    static const bool releasedAtExit = std::atexit(releaseGlobals) == 0;
-    (void)releasedAtExit;
-    loadSymbolTable();
-}
+void installFatalErrorBox() { installFatalErrorBox(ProgramFrontEnd{showFatalErrorBox, {}, {}, {}}); }
 
 int runProgram(int argc, char* argv[])
 {
@@ -105,22 +103,5 @@ int runProgram(int argc, char* argv[])
     QApplication application(argc, argv);
     prepareApplication(application);
     installQtTranslation(application);
-    installFatalErrorBox();
-
-    startProgramState();
-
-    MainWindow* window = nullptr;
-    try {
-        window = new MainWindow;
-    } catch (const std::exception&) {
-        fatalError(0, messages::mainWindowFailed);
-    }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    layout::centreOnScreen(*window);
-    window->show();
-
-    // Ends when the last window has closed: closing the main window while
-    // the batch window is open keeps the program running.
-    application.exec();
-    return 0;
+    return startProgram({showFatalErrorBox, {}, openMainWindow, [] { QApplication::exec(); }});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/startup.h"
+
 #include <QString>
 
 class QApplication;
@@ -21,13 +23,8 @@ void prepareApplication(QApplication& application);
 // file is missing or unreadable: the texts stay Qt's English ones.
 bool installQtTranslation(QApplication& application, const QString& folder = QString());
 
-// The fatal error box: "错误", error icon, then exit code -1.
+// The fatal error box (app/startup.h) as a Qt message box.
 void installFatalErrorBox();
-
-// The program-wide values at their start and the symbol table loaded, as
-// start-up leaves them before the first window; called again, it starts
-// them over. They are freed at exit.
-void startProgramState();
 
 // Start-up to the end of the message loop; returns the exit code.
 int runProgram(int argc, char* argv[]);

@@ -2,8 +2,9 @@
 
 #include "render/rectangle.h"
 #include "render/text_lines.h"
-#include "win32/laid_out_window.h"
+#include "win32/system_look.h"
 #include "win32/wide.h"
+#include "win32/window_class.h"
 
 #include <algorithm>
 #include <string_view>
@@ -24,73 +25,37 @@ std::uint32_t pixelOf(COLORREF color)
     return (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
 }
 
-void registerClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = canvasClass;
-        return ::RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 Win32Canvas::~Win32Canvas()
 {
-    if (window_ && ::IsWindow(window_)) ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    if (memory_) {
-        ::SelectObject(memory_, oldImage_);
-        ::DeleteDC(memory_);
-    }
-    if (image_) ::DeleteObject(image_);
-    if (font_) ::DeleteObject(font_);
+    if (window_ && ::IsWindow(window_)) unbindObject(window_);
 }
 
 bool Win32Canvas::create(HWND parent, const DeviceRect& place, int width, int height, int dpi, COLORREF background)
 {
-    registerClass();
+    if (!registerWindowClass(canvasClass, &Win32Canvas::windowProc, nullptr)) return false;
     width_ = width;
     height_ = height;
     dpi_ = dpi > 0 ? dpi : 96;
     ratio_ = ratioForDpi(dpi_);
     background_ = pixelOf(background);
+    backgroundBrush_.reset(::CreateSolidBrush(background));
     window_ = ::CreateWindowExW(0, canvasClass, L"", WS_CHILD | WS_VISIBLE, place.left, place.top, place.width(),
-                                place.height(), parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (!window_) return false;
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Canvas::windowProc));
-    if (!makeImage()) return false;
+                                place.height(), parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!window_ || !memory_.get() || !makeImage()) return false;
     // The line height is the layout's: the font as it is at 96 DPI.
-    const HFONT layoutFont = [] {
-        LOGFONTW face = defaultGuiFont();
-        face.lfCharSet = GB2312_CHARSET;
-        return ::CreateFontIndirectW(&face);
-    }();
-    const HGDIOBJ oldFont = ::SelectObject(memory_, layoutFont);
+    const Font layoutFont = makeGuiFont(0, false, 96);
     SIZE letterW{};
-    ::GetTextExtentPoint32W(memory_, L"W", 1, &letterW);
-    ::SelectObject(memory_, oldFont);
-    ::DeleteObject(layoutFont);
+    {
+        const Selection selected(memory_.get(), layoutFont.get());
+        ::GetTextExtentPoint32W(memory_.get(), L"W", 1, &letterW);
+    }
     lineHeight_ = letterW.cy;
-    makeFont();
-    return true;
-}
-
-void Win32Canvas::makeFont()
-{
-    if (font_) ::DeleteObject(font_);
     // The default GUI font at its real size for the ratio, in a face that
     // has the Chinese glyphs of the refusal messages.
-    LOGFONTW face = defaultGuiFont();
-    face.lfHeight = scaledFontHeight(face.lfHeight, dpi_);
-    face.lfCharSet = GB2312_CHARSET;
-    face.lfQuality = NONANTIALIASED_QUALITY;
-    font_ = ::CreateFontIndirectW(&face);
+    font_ = makeGuiFont(0, false, dpi_, NONANTIALIASED_QUALITY);
+    return true;
 }
 
 bool Win32Canvas::makeImage()
@@ -105,22 +70,18 @@ bool Win32Canvas::makeImage()
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HBITMAP fresh = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Bitmap fresh(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!fresh) return false;
     auto* freshBits = static_cast<std::uint32_t*>(bits);
     std::fill(freshBits, freshBits + static_cast<std::size_t>(deviceWidth) * deviceHeight, background_);
-    if (!memory_) {
-        memory_ = ::CreateCompatibleDC(nullptr);
-        oldImage_ = ::SelectObject(memory_, fresh);
-    } else {
-        ::SelectObject(memory_, fresh);
-    }
-    if (image_) ::DeleteObject(image_);
-    image_ = fresh;
+    // The old image out of the DC before it is deleted.
+    imageSelected_.reset();
+    image_ = std::move(fresh);
+    imageSelected_.emplace(memory_.get(), image_.get());
     bits_ = freshBits;
     deviceWidth_ = deviceWidth;
     deviceHeight_ = deviceHeight;
-    return memory_ != nullptr;
+    return true;
 }
 
 void Win32Canvas::rescale(const DeviceRect& place, int dpi)
@@ -134,7 +95,7 @@ void Win32Canvas::rescale(const DeviceRect& place, int dpi)
     dpi_ = dpi;
     ratio_ = ratioForDpi(dpi_);
     makeImage();
-    makeFont();
+    font_ = makeGuiFont(0, false, dpi_, NONANTIALIASED_QUALITY);
     textPosition_ = POINT{0, 0};
     ::InvalidateRect(window_, nullptr, FALSE);
 }
@@ -223,22 +184,24 @@ void Win32Canvas::DevicePixels::fillRectangle(int left, int top, int right, int 
 
 void Win32Canvas::writeLine(const Text& text)
 {
-    const HGDIOBJ oldFont = ::SelectObject(memory_, font_);
-    ::SetBkMode(memory_, TRANSPARENT);
-    ::SetTextColor(memory_, RGB(0, 0, 0));
-    ::SetTextAlign(memory_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    const HDC memory = memory_.get();
     const int x = textPosition_.x;
     int y = textPosition_.y;
-    for (std::string_view line : textLines(text)) {
-        if (!line.empty()) {
-            const std::wstring wide = toWide(line);
-            ::TextOutW(memory_, toDevicePixels(x, ratio_), toDevicePixels(y, ratio_), wide.c_str(),
-                       static_cast<int>(wide.size()));
+    {
+        const Selection selected(memory, font_.get());
+        ::SetBkMode(memory, TRANSPARENT);
+        ::SetTextColor(memory, RGB(0, 0, 0));
+        ::SetTextAlign(memory, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        for (std::string_view line : textLines(text)) {
+            if (!line.empty()) {
+                const std::wstring wide = toWide(line);
+                ::TextOutW(memory, toDevicePixels(x, ratio_), toDevicePixels(y, ratio_), wide.c_str(),
+                           static_cast<int>(wide.size()));
+            }
+            y += lineHeight_ + 2;
         }
-        y += lineHeight_ + 2;
+        ::GdiFlush();
     }
-    ::GdiFlush();
-    ::SelectObject(memory_, oldFont);
     textPosition_ = POINT{x, y};
     show(0, 0, width_, height_);
 }
@@ -251,34 +214,26 @@ std::uint32_t Win32Canvas::devicePixel(int x, int y) const
 
 LRESULT CALLBACK Win32Canvas::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* canvas = reinterpret_cast<Win32Canvas*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* canvas = objectOf<Win32Canvas>(window, message, lParam);
     switch (message) {
     case WM_ERASEBKGND: return 1;  // the image covers everything
     case WM_PAINT: {
-        PAINTSTRUCT paint{};
-        const HDC screen = ::BeginPaint(window, &paint);
-        if (canvas && canvas->memory_) {
-            const RECT& area = paint.rcPaint;
-            // The image is the window's layout size times the ratio, rounded
-            // down; a device column or row the window has beyond it shows
-            // the background.
-            const LONG right = std::min<LONG>(area.right, canvas->deviceWidth_);
-            const LONG bottom = std::min<LONG>(area.bottom, canvas->deviceHeight_);
-            if (right > area.left && bottom > area.top) {
-                ::BitBlt(screen, area.left, area.top, right - area.left, bottom - area.top, canvas->memory_, area.left,
-                         area.top, SRCCOPY);
-            }
-            if (right < area.right || bottom < area.bottom) {
-                const HBRUSH background = ::CreateSolidBrush(RGB(
-                    (canvas->background_ >> 16) & 0xff, (canvas->background_ >> 8) & 0xff, canvas->background_ & 0xff));
-                const RECT beside{right, area.top, area.right, area.bottom};
-                const RECT below{area.left, bottom, area.right, area.bottom};
-                if (right < area.right) ::FillRect(screen, &beside, background);
-                if (bottom < area.bottom) ::FillRect(screen, &below, background);
-                ::DeleteObject(background);
-            }
+        const PaintDc paint(window);
+        if (!canvas || !canvas->image_) return 0;
+        const RECT& area = paint.area();
+        // The image is the window's layout size times the ratio, rounded
+        // down; a device column or row the window has beyond it shows the
+        // background.
+        const LONG right = std::min<LONG>(area.right, canvas->deviceWidth_);
+        const LONG bottom = std::min<LONG>(area.bottom, canvas->deviceHeight_);
+        if (right > area.left && bottom > area.top) {
+            ::BitBlt(paint.get(), area.left, area.top, right - area.left, bottom - area.top, canvas->memory_.get(),
+                     area.left, area.top, SRCCOPY);
         }
-        ::EndPaint(window, &paint);
+        const RECT beside{right, area.top, area.right, area.bottom};
+        const RECT below{area.left, bottom, area.right, area.bottom};
+        if (right < area.right) ::FillRect(paint.get(), &beside, canvas->backgroundBrush_.get());
+        if (bottom < area.bottom) ::FillRect(paint.get(), &below, canvas->backgroundBrush_.get());
         return 0;
     }
     default: return ::DefWindowProcW(window, message, wParam, lParam);

@@ -3,9 +3,11 @@
 #include "base/text.h"
 #include "render/color.h"
 #include "win32/dpi_scale.h"
+#include "win32/gdi.h"
 #include "win32/win32_api.h"
 
 #include <cstdint>
+#include <optional>
 
 // The drawing surface of a window: a child window that paints from an
 // off-screen DIB, so covering or minimising the window loses nothing; only
@@ -83,14 +85,17 @@ private:
     void show(long long left, long long top, long long right, long long bottom);
     // The same in device pixels.
     void showDevice(long long left, long long top, long long right, long long bottom);
-    void makeFont();
 
     HWND window_ = nullptr;
-    HDC memory_ = nullptr;
-    HBITMAP image_ = nullptr;
-    HGDIOBJ oldImage_ = nullptr;
+    // The image, selected into the memory DC while the canvas lives;
+    // destroyed in the reverse order: the selection undone, the image
+    // deleted, then the DC.
+    MemoryDc memory_;
+    Bitmap image_;
+    std::optional<Selection> imageSelected_;
     std::uint32_t* bits_ = nullptr;
-    HFONT font_ = nullptr;
+    Font font_;
+    Brush backgroundBrush_;
     int lineHeight_ = 0;  // of the font at 96 DPI, layout pixels
     int width_ = 0;
     int height_ = 0;

@@ -1,11 +1,12 @@
 #include "win32/hotkeys.h"
 
-#include <algorithm>
+#include "hotkeys/registry.h"
+#include "hotkeys/typing.h"
+
 #include <array>
 #include <atomic>
-#include <mutex>
+#include <cstddef>
 #include <thread>
-#include <vector>
 
 namespace hotkeys {
 
@@ -15,21 +16,39 @@ namespace {
 constexpr ULONG_PTR retypedMark = 0x51554F42;  // "QUOB"
 
 // Application hot key ids run from 1 to 0xBFFF.
-constexpr int lastId = 0xBFFF;
+constexpr int highestId = 0xBFFF;
 
-struct Claim {
-    int id = 0;
-    HWND owner = nullptr;
-    int keyCode = 0;
-};
+// The one keyboard the hook sees: it cannot tell keyboards apart.
+constexpr int allKeyboards = 0;
 
-std::mutex claimsMutex;
-std::vector<Claim> claims;  // window thread only, under claimsMutex for the hook's count
-int lastGivenId = 0;
 HWND target = nullptr;
 
 // Per virtual-key code: how many claims hold it (read by the hook thread).
 std::array<std::atomic<int>, 256> claimedKeys{};
+
+std::size_t keyIndex(int keyCode) { return static_cast<std::size_t>(keyCode & 0xff); }
+
+bool claimOnSystem(const HotKeyClaim& claim)
+{
+    if (!::RegisterHotKey(static_cast<HWND>(claim.owner), claim.id, static_cast<UINT>(claim.modifierCode),
+                          static_cast<UINT>(claim.keyCode)))
+        return false;
+    claimedKeys[keyIndex(claim.keyCode)] += 1;
+    return true;
+}
+
+void releaseOnSystem(const HotKeyClaim& claim)
+{
+    ::UnregisterHotKey(static_cast<HWND>(claim.owner), claim.id);
+    claimedKeys[keyIndex(claim.keyCode)] -= 1;
+}
+
+// The claims of the program; window thread only.
+HotKeyRegistry& registry()
+{
+    static HotKeyRegistry claims(HotKeySystem{claimOnSystem, releaseOnSystem}, HotKeyIds{.highestId = highestId});
+    return claims;
+}
 
 // The hook thread and its state; the hook state is touched by that thread
 // alone.
@@ -38,8 +57,7 @@ std::atomic<DWORD> hookThreadId{0};
 std::atomic<bool> running{false};
 std::array<bool, 256> keyDown{};
 std::array<bool, 256> retypedDown{};
-bool hasPreviousPress = false;
-DWORD previousPressMs = 0;
+TypingHistory hookHistory;
 
 bool modifierHeld()
 {
@@ -74,13 +92,9 @@ LRESULT CALLBACK keyboardHook(int code, WPARAM wParam, LPARAM lParam)
     if (down) {
         const bool repeat = keyDown[keyCode];
         keyDown[keyCode] = true;
-        const bool typed = claimedKeys[keyCode].load() > 0 && !modifierHeld() &&
-                           isTypedData(key->time, repeat, hasPreviousPress, previousPressMs);
-        if (!repeat) {
-            hasPreviousPress = true;
-            previousPressMs = key->time;
-        }
-        if (typed) {
+        const bool claimed = claimedKeys[keyCode].load() > 0;
+        // Only a claimed key needs to know whether a modifier is held.
+        if (judgeKeyPress(hookHistory, key->time, repeat, claimed, claimed && modifierHeld())) {
             // Out of the input before the hot key sees it, and in again as
             // the character it types.
             retypedDown[keyCode] = true;
@@ -125,7 +139,7 @@ void startHook()
     std::atomic<bool> ready{false};
     keyDown.fill(false);
     retypedDown.fill(false);
-    hasPreviousPress = false;
+    hookHistory = TypingHistory{};
     hookThread = std::thread(runHook, &ready);
     while (!ready.load()) ::Sleep(1);
 }
@@ -139,67 +153,31 @@ void stopHook()
 
 }  // namespace
 
-bool isTypedData(std::uint32_t timeMs, bool repeat, bool hasPrevious, std::uint32_t previousMs)
+bool judgeKeyPress(TypingHistory& history, std::uint32_t timeMs, bool repeat, bool claimed, bool modifierHeld)
 {
-    if (repeat || !hasPrevious) return false;
-    // Unsigned difference: right across the wrap of the clock.
-    return timeMs - previousMs <= typingGapMs;
-}
-
-int nextFreeId(int previous, const std::vector<int>& held)
-{
-    int id = previous;
-    for (int tried = 0; tried < lastId; ++tried) {
-        id = id >= lastId || id < 0 ? 1 : id + 1;
-        if (std::find(held.begin(), held.end(), id) == held.end()) return id;
-    }
-    return 0;
+    const bool typed = claimed && !modifierHeld && isTypedData(allKeyboards, {}, timeMs, repeat, history);
+    history.note(allKeyboards, timeMs, repeat);
+    return typed;
 }
 
 int registerHotKey(HWND owner, HWND targetLabelWindow, int modifierCode, int keyCode)
 {
     target = targetLabelWindow;
-    std::vector<int> held;
-    for (const Claim& claim : claims) held.push_back(claim.id);
-    const int id = nextFreeId(lastGivenId, held);
-    if (id == 0) return 0;
-    if (!::RegisterHotKey(owner, id, static_cast<UINT>(modifierCode), static_cast<UINT>(keyCode))) return 0;
-    lastGivenId = id;
-    {
-        std::lock_guard lock(claimsMutex);
-        claims.push_back(Claim{id, owner, keyCode & 0xff});
-    }
-    claimedKeys[static_cast<std::size_t>(keyCode & 0xff)] += 1;
-    startHook();
+    const int id = registry().add(modifierCode, keyCode, owner);
+    if (id != 0) startHook();
     return id;
 }
 
 void releaseHotKey(int id)
 {
     if (id == 0) return;
-    bool none = false;
-    {
-        std::lock_guard lock(claimsMutex);
-        for (auto claim = claims.begin(); claim != claims.end(); ++claim) {
-            if (claim->id != id) continue;
-            ::UnregisterHotKey(claim->owner, id);
-            claimedKeys[static_cast<std::size_t>(claim->keyCode)] -= 1;
-            claims.erase(claim);
-            break;
-        }
-        none = claims.empty();
-    }
-    if (none) stopHook();
+    registry().remove(id);
+    if (registry().heldIds().empty()) stopHook();
 }
 
 void releaseAll()
 {
-    std::vector<int> ids;
-    {
-        std::lock_guard lock(claimsMutex);
-        for (const Claim& claim : claims) ids.push_back(claim.id);
-    }
-    for (int id : ids) releaseHotKey(id);
+    for (const int id : registry().heldIds()) registry().remove(id);
     stopHook();
 }
 

@@ -1,5 +1,6 @@
 #include "win32/laid_out_window.h"
 
+#include "win32/system_look.h"
 #include "win32/wide.h"
 
 #include <commctrl.h>
@@ -9,28 +10,7 @@
 
 namespace {
 
-HBRUSH faceBrush()
-{
-    static const HBRUSH brush = ::CreateSolidBrush(faceColor());
-    return brush;
-}
-
-HBRUSH whiteBrush() { return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)); }
-
 COLORREF colorOf(Rgb color) { return RGB(color.red, color.green, color.blue); }
-
-// The default GUI font's face at a character height (0: its own height),
-// in layout pixels, at its real size for the DPI.
-HFONT makeFont(int characterHeight, bool bold, int dpi)
-{
-    LOGFONTW face = defaultGuiFont();
-    face.lfHeight = scaledFontHeight(characterHeight > 0 ? -characterHeight : face.lfHeight, dpi);
-    face.lfWidth = 0;
-    face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    // A face with the Chinese glyphs of the captions.
-    face.lfCharSet = GB2312_CHARSET;
-    return ::CreateFontIndirectW(&face);
-}
 
 DWORD styleOf(const ControlLayout& row)
 {
@@ -68,9 +48,10 @@ void placeControls(LaidOutWindow& laidOut)
             continue;
         }
         ::MoveWindow(laidOut.controls[i], place.left, place.top, place.width(), place.height(), TRUE);
-        if (laidOut.fonts[i]) ::DeleteObject(laidOut.fonts[i]);
-        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.dpi);
-        ::SendMessageW(laidOut.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i]), TRUE);
+        // The control lets go of the old font before it is deleted.
+        Font font = makeGuiFont(row.fontHeight, row.bold, laidOut.dpi);
+        ::SendMessageW(laidOut.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        laidOut.fonts[i] = std::move(font);
     }
 }
 
@@ -79,24 +60,21 @@ void placeControls(LaidOutWindow& laidOut)
 LRESULT CALLBACK editBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     if (message == WM_PAINT && !::IsWindowEnabled(edit)) {
-        PAINTSTRUCT paint{};
-        const HDC dc = ::BeginPaint(edit, &paint);
+        const PaintDc paint(edit);
         RECT area{};
         ::GetClientRect(edit, &area);
-        ::FillRect(dc, &area, whiteBrush());
+        ::FillRect(paint.get(), &area, whiteBrush());
         const auto font = reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0));
-        const HGDIOBJ oldFont = ::SelectObject(dc, font);
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        ::SetBkMode(dc, TRANSPARENT);
+        const Selection selected(paint.get(), font);
+        ::SetTextColor(paint.get(), RGB(0, 0, 0));
+        ::SetBkMode(paint.get(), TRANSPARENT);
         const DWORD margins = static_cast<DWORD>(::SendMessageW(edit, EM_GETMARGINS, 0, 0));
         area.left += LOWORD(margins);
         area.right -= HIWORD(margins);
         const int length = ::GetWindowTextLengthW(edit);
         std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
         ::GetWindowTextW(edit, text.data(), length + 1);
-        ::DrawTextW(dc, text.c_str(), length, &area, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
-        ::SelectObject(dc, oldFont);
-        ::EndPaint(edit, &paint);
+        ::DrawTextW(paint.get(), text.c_str(), length, &area, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
         return 0;
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
@@ -144,64 +122,22 @@ int windowDpi(HWND window, int fallback)
 
 constexpr DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
+// Where a window of that outer size goes: centred on the whole screen.
+ScreenPoint centred(SIZE outer)
+{
+    return centredOnScreen(outer.cx, outer.cy,
+                           {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+}
+
 }  // namespace
-
-LaidOutWindow::~LaidOutWindow()
-{
-    for (HFONT font : fonts) {
-        if (font) ::DeleteObject(font);
-    }
-}
-
-COLORREF faceColor()
-{
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const int light = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
-    return light >= 192 ? face : RGB(240, 240, 240);
-}
-
-LOGFONTW defaultGuiFont()
-{
-    LOGFONTW face{};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
-    if (face.lfHeight == 0) face.lfHeight = -11;
-    // The stock font is made for the system's DPI: back to 96 DPI, so the
-    // scale applies once.
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    if (dpi > 0) face.lfHeight = ::MulDiv(face.lfHeight, 96, dpi);
-    if (face.lfHeight == 0) face.lfHeight = -11;
-    face.lfWidth = 0;
-    return face;
-}
-
-bool registerWindowClass(const wchar_t* className, WNDPROC procedure)
-{
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-    windowClass.hbrBackground = faceBrush();
-    windowClass.lpszClassName = className;
-    return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
 
 bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, const wchar_t* className, void* self)
 {
     laidOut.layout = &layout;
-    const HDC screen = ::GetDC(nullptr);
-    const int systemDpi = ::GetDeviceCaps(screen, LOGPIXELSX);
-    ::ReleaseDC(nullptr, screen);
-    laidOut.dpi = systemDpi > 0 ? systemDpi : 96;
-
+    laidOut.dpi = systemDpi();
     SIZE outer = outerSizeOf(layout, laidOut.dpi, frameStyle);
-    // Centred on the whole screen, by integer division.
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-    int y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
-    laidOut.window = ::CreateWindowExW(WS_EX_APPWINDOW, className, toWide(layout.title).c_str(), frameStyle, x, y,
+    ScreenPoint at = centred(outer);
+    laidOut.window = ::CreateWindowExW(WS_EX_APPWINDOW, className, toWide(layout.title).c_str(), frameStyle, at.x, at.y,
                                        outer.cx, outer.cy, nullptr, nullptr, ::GetModuleHandleW(nullptr), self);
     if (!laidOut.window) return false;
     // The monitor it went to may have another DPI than the system's (which
@@ -210,13 +146,13 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
     if (dpi != laidOut.dpi) {
         laidOut.dpi = dpi;
         outer = outerSizeOf(layout, dpi, frameStyle);
-        x = (::GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-        y = (::GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+        at = centred(outer);
     }
-    fitClientArea(laidOut, x, y, outer);
+    fitClientArea(laidOut, at.x, at.y, outer);
 
     laidOut.controls.assign(layout.controls.size(), nullptr);
-    laidOut.fonts.assign(layout.controls.size(), nullptr);
+    laidOut.fonts.clear();
+    laidOut.fonts.resize(layout.controls.size());
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlLayout& row = layout.controls[i];
         if (row.kind == ControlKind::openFileDialog) continue;
@@ -234,8 +170,8 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), ::GetModuleHandleW(nullptr), nullptr);
         if (!control) return false;
         laidOut.controls[i] = control;
-        laidOut.fonts[i] = makeFont(row.fontHeight, row.bold, laidOut.dpi);
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i]), FALSE);
+        laidOut.fonts[i] = makeGuiFont(row.fontHeight, row.bold, laidOut.dpi);
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i].get()), FALSE);
         if (row.kind == ControlKind::radioButton && row.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::editBox) {
             ::SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);

@@ -7,6 +7,7 @@
 
 #include "app/layout.h"
 #include "win32/canvas.h"
+#include "win32/gdi.h"
 #include "win32/win32_api.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ struct LaidOutWindow {
     const WindowLayout* layout = nullptr;
     HWND window = nullptr;
     std::vector<HWND> controls;  // one per row; the dialog's row stays null
-    std::vector<HFONT> fonts;    // one per row, or null
+    std::vector<Font> fonts;     // one per row; none for the canvas and the dialog
     Win32Canvas canvas;
     int dpi = 96;
     // Draws the canvas again from what it shows (not its old pixels), after
@@ -26,24 +27,14 @@ struct LaidOutWindow {
     LaidOutWindow() = default;
     LaidOutWindow(const LaidOutWindow&) = delete;
     LaidOutWindow& operator=(const LaidOutWindow&) = delete;
-    ~LaidOutWindow();
 
     HWND control(int row) const { return controls[static_cast<std::size_t>(row)]; }
 };
 
-// The light face colour of windows, labels and canvases: the system's
-// colour of dialog faces, or a light grey when the system's is dark (the
-// quiet zone of a barcode must be light).
-COLORREF faceColor();
-
-// The default GUI font of the system as it would be at 96 DPI.
-LOGFONTW defaultGuiFont();
-
-// Registers a window class of the program's frame with this procedure.
-bool registerWindowClass(const wchar_t* className, WNDPROC procedure);
-
-// Creates the window of `layout` with class `className`, centred, its
-// controls and canvas; `self` is passed as the creation parameter.
+// Creates the window of `layout` with class `className` (registered by the
+// caller with faceBrush as background), centred on the screen on the outer
+// size its frame measures (centredOnScreen), its controls and canvas; `self`
+// is passed as the creation parameter.
 bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, const wchar_t* className, void* self);
 
 // WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN and WM_DPICHANGED of a

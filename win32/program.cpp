@@ -1,25 +1,27 @@
 #include "win32/program.h"
 
 #include "app/batch_window.h"
-#include "app/globals.h"
+#include "app/canvas_drawing.h"
 #include "app/layout.h"
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "app/texts.h"
-#include "base/fatal_error.h"
 #include "base/wide_text.h"
-#include "render/quiet_zone.h"
-#include "symbology/symbol_table.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
+#include "win32/system_look.h"
 #include "win32/wide.h"
+#include "win32/window_class.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,30 +29,19 @@ namespace {
 int openWindows = 0;
 HWND mainWindow = nullptr;
 
-// --- message boxes and the fatal error box -----------------------------------
-
-void showMessageBox(const Text& text, int style)
+// A box with one OK button and no owner; MB_TASKMODAL disables every window
+// of the program until OK.
+void showBox(const Text& text, const char* title, UINT icon)
 {
-    // No owner; MB_TASKMODAL disables every window of the program until OK.
-    const UINT icon = style == errorMessageStyle ? MB_ICONERROR : 0;
-    ::MessageBoxW(nullptr, toWide(text).c_str(), toWide(texts::messageTitle).c_str(), MB_OK | MB_TASKMODAL | icon);
+    ::MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_TASKMODAL | icon);
 }
 
-void showFatalError(int code, const std::string& message)
+// Counted from WM_NCCREATE to WM_DESTROY: the loop ends when the last window
+// of the program has been destroyed.
+void countWindow(UINT message)
 {
-    const std::string text = fatalErrorText(code, message);
-    writeFatalErrorText(text);
-    ::MessageBoxW(nullptr, toWide(text).c_str(), toWide(messages::errorTitle).c_str(),
-                  MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    ::ExitProcess(static_cast<UINT>(-1));
-}
-
-void windowOpened() { ++openWindows; }
-
-void windowClosed()
-{
-    // The loop ends when the last window of the program has closed.
-    if (--openWindows == 0) ::PostQuitMessage(0);
+    if (message == WM_NCCREATE) ++openWindows;
+    if (message == WM_DESTROY && --openWindows == 0) ::PostQuitMessage(0);
 }
 
 // A window's keyboard focus comes back to the control that had it when the
@@ -70,73 +61,21 @@ bool keepFocus(HWND window, UINT message, WPARAM wParam, HWND& lastFocus)
     return false;
 }
 
-// --- the main window ----------------------------------------------------------
-
-struct MainView {
-    LaidOutWindow laidOut;
-    HWND lastFocus = nullptr;
-};
-
-void openBatchWindowView();
-
-void redrawMain(MainView& view)
+// The procedure of a window of the program, made for a View (a LaidOutWindow
+// `laidOut` and the `lastFocus` of keepFocus): the layout's messages and the
+// focus first, then handle(view, window, message, wParam, lParam) for the
+// window's own, true when it has handled one (the result is then 0; the view
+// may be gone). The rest goes to DefWindowProcW.
+template <typename View, bool (*handle)(View&, HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND edit = view.laidOut.control(mainEdit1);
-    const bool radio1 = ::SendMessageW(view.laidOut.control(mainRadio1), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const bool radio2 = ::SendMessageW(view.laidOut.control(mainRadio2), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const MainWindowDrawing drawing = mainTextChanged(windowTextOf(edit), radio1, radio2);
-    Win32Canvas& canvas = view.laidOut.canvas;
-    canvas.clear();
-    if (!drawing.draw) return;
-    Text text = drawing.text;
-    const ControlLayout& row = mainWindowLayout.controls[mainCanvas1];
-    drawBarcodeWithQuietZone(canvas, text, drawing.codeSet, mainWindowLayout.clientWidth, row.x);
-}
-
-// The view a window was created with (the last argument of CreateWindowExW),
-// kept in its user data from WM_NCCREATE on; null for the messages before.
-template <typename View>
-View* viewOf(HWND window, UINT message, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    return reinterpret_cast<View*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* view = viewOf<MainView>(window, message, lParam);
+    auto* view = objectOf<View>(window, message, lParam);
     if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
+    countWindow(message);
     LRESULT result = 0;
     if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
     if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
-    switch (message) {
-    case WM_COMMAND: {
-        const HWND control = reinterpret_cast<HWND>(lParam);
-        if (!view->laidOut.controls.empty()) {
-            if (control == view->laidOut.control(mainEdit1) && HIWORD(wParam) == EN_CHANGE) {
-                redrawMain(*view);
-                return 0;
-            }
-            if (control == view->laidOut.control(mainButton1) && HIWORD(wParam) == BN_CLICKED) {
-                openBatchWindowView();
-                return 0;
-            }
-        }
-        break;
-    }
-    case WM_DESTROY:
-        mainWindow = nullptr;
-        windowClosed();
-        return 0;
-    case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete view;
-        return 0;
-    default: break;
-    }
+    if (handle(*view, window, message, wParam, lParam)) return 0;
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -146,27 +85,15 @@ struct BatchView {
     LaidOutWindow laidOut;
     HWND lastFocus = nullptr;
     BatchFrontEnd frontEnd;
-    bool closing = false;
 };
 
-// Views whose window is gone are freed only when no routine of app/ runs:
-// a routine waiting in a message box may still hold its front end.
-int routinesRunning = 0;
-std::vector<BatchView*> finishedViews;
-BatchView* openBatch = nullptr;
+// Every batch view whose window has not reached WM_NCDESTROY; the one made
+// last is the one 按钮1 of the main window brings forward.
+std::vector<std::unique_ptr<BatchView>> batchViews;
 
-template <typename Routine>
-void runRoutine(Routine routine)
-{
-    ++routinesRunning;
-    routine();
-    if (--routinesRunning == 0) {
-        for (BatchView* view : finishedViews) delete view;
-        finishedViews.clear();
-    }
-}
+BatchView* lastBatchView() { return batchViews.empty() ? nullptr : batchViews.back().get(); }
 
-std::optional<Text> chooseFile(BatchView& view, const Text& initialFile)
+std::optional<Text> chooseFile(HWND owner, const Text& initialFile)
 {
     std::wstring filter = toWide(texts::textFileFilter);
     filter.push_back(L'\0');
@@ -177,7 +104,7 @@ std::optional<Text> chooseFile(BatchView& view, const Text& initialFile)
     if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = view.laidOut.window;
+    dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -189,23 +116,15 @@ std::optional<Text> chooseFile(BatchView& view, const Text& initialFile)
     return wideToGbk(file.data());
 }
 
-void redrawBatch(BatchView& view, const Text& line)
-{
-    Win32Canvas& canvas = view.laidOut.canvas;
-    canvas.clear();
-    Text text = line;
-    const ControlLayout& row = batchWindowLayout.controls[batchCanvas1];
-    drawBarcodeWithQuietZone(canvas, text, codeSetA, batchWindowLayout.clientWidth, row.x);
-    ::SetWindowTextW(view.laidOut.control(batchLabel1), toWide(line).c_str());
-}
-
 void makeFrontEnd(BatchView& view)
 {
     BatchView* self = &view;
     BatchFrontEnd& frontEnd = view.frontEnd;
     frontEnd.window = openBatchWindow();
-    frontEnd.chooseFile = [self](const Text& initialFile) { return chooseFile(*self, initialFile); };
-    frontEnd.showMessage = [](const Text& text, int style) { showMessageBox(text, style); };
+    frontEnd.chooseFile = [self](const Text& initialFile) { return chooseFile(self->laidOut.window, initialFile); };
+    frontEnd.showMessage = [](const Text& text, int style) {
+        showBox(text, texts::messageTitle, style == errorMessageStyle ? MB_ICONERROR : 0);
+    };
     frontEnd.writePath = [self](const Text& path) {
         ::SetWindowTextW(self->laidOut.control(batchEdit1), toWide(path).c_str());
     };
@@ -216,7 +135,10 @@ void makeFrontEnd(BatchView& view)
         return hotkeys::registerHotKey(self->laidOut.window, self->laidOut.control(batchLabel2), 0, keyCode);
     };
     frontEnd.releaseKey = [](int id) { hotkeys::releaseHotKey(id); };
-    frontEnd.redraw = [self](const Text& line) { redrawBatch(*self, line); };
+    frontEnd.redraw = [self](const CanvasDrawing& drawing) {
+        redrawCanvas(self->laidOut.canvas, batchWindowLayout, drawing);
+        ::SetWindowTextW(self->laidOut.control(batchLabel1), toWide(drawing.text).c_str());
+    };
     frontEnd.openFile = [](const Text& path) {
         // The shell's default action for the file's type: no verb.
         ::ShellExecuteW(nullptr, nullptr, toWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -226,88 +148,146 @@ void makeFrontEnd(BatchView& view)
         ::SetForegroundWindow(mainWindow);
         ::SetFocus(mainWindow);
     };
+    frontEnd.destroyWindow = [self] { ::DestroyWindow(self->laidOut.window); };
 }
 
-LRESULT CALLBACK batchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* view = viewOf<BatchView>(window, message, lParam);
-    if (!view) return ::DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleLayoutMessage(view->laidOut, message, wParam, lParam, result)) return result;
-    if (keepFocus(window, message, wParam, view->lastFocus)) return 0;
     switch (message) {
     case WM_COMMAND: {
-        if (view->laidOut.controls.empty() || HIWORD(wParam) != BN_CLICKED) break;
+        if (view.laidOut.controls.empty() || HIWORD(wParam) != BN_CLICKED) return false;
         const HWND control = reinterpret_cast<HWND>(lParam);
-        const BatchFrontEnd& frontEnd = view->frontEnd;
-        if (control == view->laidOut.control(batchButton1)) {
-            runRoutine([&] { chooseBatchFile(frontEnd); });
-        } else if (control == view->laidOut.control(batchButton3)) {
-            runRoutine([&] { startBatch(frontEnd); });
-        } else if (control == view->laidOut.control(batchButton2)) {
-            const Text path = windowTextOf(view->laidOut.control(batchEdit1));
-            runRoutine([&] { openBatchFile(frontEnd, path); });
+        const BatchFrontEnd& frontEnd = view.frontEnd;
+        if (control == view.laidOut.control(batchButton1)) {
+            chooseBatchFile(frontEnd);
+        } else if (control == view.laidOut.control(batchButton3)) {
+            startBatch(frontEnd);
+        } else if (control == view.laidOut.control(batchButton2)) {
+            openBatchFile(frontEnd, windowTextOf(view.laidOut.control(batchEdit1)));
         }
-        return 0;
+        return true;
     }
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
         // 标签2 of this window.
-        if (hotkeys::targetLabel() == view->laidOut.control(batchLabel2)) {
-            const int id = static_cast<int>(wParam);
-            runRoutine([&] { hotKeyStep(view->frontEnd, id); });
+        if (hotkeys::targetLabel() == view.laidOut.control(batchLabel2)) {
+            hotKeyStep(view.frontEnd, static_cast<int>(wParam));
         }
-        return 0;
+        return true;
     case WM_CLOSE:
-        if (!view->closing) {
-            view->closing = true;
-            runRoutine([&] { batchWindowClosing(view->frontEnd); });
-        }
-        ::DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        runRoutine([&] { batchWindowDestroyed(view->frontEnd); });
-        if (openBatch == view) openBatch = nullptr;
-        windowClosed();
-        return 0;
+        // Destroyed by the behaviour layer, at once or once the calls into
+        // it that are running have returned; out of sight until then.
+        batchWindowClosing(view.frontEnd);
+        if (::IsWindow(window)) ::ShowWindow(window, SW_HIDE);
+        return true;
+    case WM_DESTROY: batchWindowDestroyed(view.frontEnd); return true;
     case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        if (routinesRunning > 0) {
-            finishedViews.push_back(view);
-        } else {
-            delete view;
-        }
-        return 0;
-    default: break;
+        unbindObject(window);
+        std::erase_if(batchViews, [&view](const std::unique_ptr<BatchView>& held) { return held.get() == &view; });
+        return true;
+    default: return false;
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-void openBatchWindowView()
+const auto batchWindowProc = windowProcedure<BatchView, batchWindowMessage>;
+
+void createBatchWindow()
 {
-    if (openBatch && ::IsWindow(openBatch->laidOut.window)) {
-        const HWND window = openBatch->laidOut.window;
-        if (::IsIconic(window)) {
-            ::ShowWindow(window, SW_RESTORE);
-        } else {
-            ::SetForegroundWindow(window);
-        }
-        return;
-    }
-    auto view = std::make_unique<BatchView>();
+    BatchView* view = batchViews.emplace_back(std::make_unique<BatchView>()).get();
     makeFrontEnd(*view);
-    if (!createLaidOutWindow(view->laidOut, batchWindowLayout, batchWindowClass, view.get())) {
-        if (view->laidOut.window) ::DestroyWindow(view->laidOut.window);
+    if (!registerWindowClass(batchWindowClass, batchWindowProc, faceBrush()) ||
+        !createLaidOutWindow(view->laidOut, batchWindowLayout, batchWindowClass, view)) {
+        // Its end, as the user's closing would bring it.
+        if (view->laidOut.window) {
+            ::DestroyWindow(view->laidOut.window);
+        } else {
+            batchWindowDestroyed(view->frontEnd);
+            batchViews.pop_back();
+        }
         return;
     }
     // At another DPI the line shown is laid out anew; a canvas still blank
     // stays blank.
-    BatchView* self = view.get();
-    view->laidOut.redraw = [self] { batchScaleChanged(self->frontEnd); };
-    windowOpened();
-    openBatch = view.release();
-    ::ShowWindow(openBatch->laidOut.window, SW_SHOWNORMAL);
-    ::UpdateWindow(openBatch->laidOut.window);
+    view->laidOut.redraw = [view] { batchScaleChanged(view->frontEnd); };
+    ::ShowWindow(view->laidOut.window, SW_SHOWNORMAL);
+    ::UpdateWindow(view->laidOut.window);
+}
+
+// --- the main window ----------------------------------------------------------
+
+struct MainView {
+    LaidOutWindow laidOut;
+    HWND lastFocus = nullptr;
+};
+
+std::unique_ptr<MainView> mainView;
+
+// 按钮1 acts on the batch window made last.
+const MainFrontEnd mainFrontEnd{
+    createBatchWindow,
+    [] { return lastBatchView() && ::IsIconic(lastBatchView()->laidOut.window); },
+    [] {
+        if (lastBatchView()) ::ShowWindow(lastBatchView()->laidOut.window, SW_RESTORE);
+    },
+    [] {
+        if (lastBatchView()) ::SetForegroundWindow(lastBatchView()->laidOut.window);
+    },
+};
+
+bool isChecked(HWND radioButton) { return ::SendMessageW(radioButton, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void redrawMain(MainView& view)
+{
+    const LaidOutWindow& laidOut = view.laidOut;
+    redrawCanvas(view.laidOut.canvas, mainWindowLayout,
+                 mainTextChanged(windowTextOf(laidOut.control(mainEdit1)), isChecked(laidOut.control(mainRadio1)),
+                                 isChecked(laidOut.control(mainRadio2))));
+}
+
+bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const HWND control = reinterpret_cast<HWND>(lParam);
+        if (view.laidOut.controls.empty()) return false;
+        if (control == view.laidOut.control(mainEdit1) && HIWORD(wParam) == EN_CHANGE) {
+            redrawMain(view);
+            return true;
+        }
+        if (control == view.laidOut.control(mainButton1) && HIWORD(wParam) == BN_CLICKED) {
+            openOrRaiseBatchWindow(mainFrontEnd);
+            return true;
+        }
+        return false;
+    }
+    case WM_DESTROY: mainWindow = nullptr; return true;
+    case WM_NCDESTROY:
+        unbindObject(window);
+        mainView.reset();
+        return true;
+    default: return false;
+    }
+}
+
+const auto mainWindowProc = windowProcedure<MainView, mainWindowMessage>;
+
+bool openMainWindow()
+{
+    mainView = std::make_unique<MainView>();
+    MainView* view = mainView.get();
+    if (!registerWindowClass(mainWindowClass, mainWindowProc, faceBrush()) ||
+        !createLaidOutWindow(view->laidOut, mainWindowLayout, mainWindowClass, view)) {
+        return false;
+    }
+    mainWindow = view->laidOut.window;
+    // At another DPI the barcode of the edit box's text is drawn anew.
+    view->laidOut.redraw = [view] { redrawMain(*view); };
+    // Typing goes to the edit box from the start.
+    view->lastFocus = view->laidOut.control(mainEdit1);
+    ::ShowWindow(mainWindow, SW_SHOWNORMAL);
+    ::UpdateWindow(mainWindow);
+    ::SetFocus(view->lastFocus);
+    return true;
 }
 
 // Tab between the controls of whichever window of the program has the
@@ -324,37 +304,8 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
-}  // namespace
-
-int runProgram()
+void runMessageLoop()
 {
-    setFatalErrorHandler(showFatalError);
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
-
-    initGlobals();
-    std::atexit(releaseGlobals);
-    loadSymbolTable();
-
-    registerWindowClass(mainWindowClass, mainWindowProc);
-    registerWindowClass(batchWindowClass, batchWindowProc);
-
-    auto view = std::make_unique<MainView>();
-    if (!createLaidOutWindow(view->laidOut, mainWindowLayout, mainWindowClass, view.get())) {
-        fatalError(0, messages::mainWindowFailed);
-    }
-    mainWindow = view->laidOut.window;
-    // At another DPI the barcode of the edit box's text is drawn anew.
-    MainView* self = view.get();
-    view->laidOut.redraw = [self] { redrawMain(*self); };
-    // Typing goes to the edit box from the start.
-    view->lastFocus = view->laidOut.control(mainEdit1);
-    view.release();  // the window owns it now
-    windowOpened();
-    ::ShowWindow(mainWindow, SW_SHOWNORMAL);
-    ::UpdateWindow(mainWindow);
-    ::SetFocus(::GetDlgItem(mainWindow, 100 + mainEdit1));
-
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (dialogMessage(message)) continue;
@@ -364,5 +315,19 @@ int runProgram()
     // No thread may outlive the loop: a running one would end the process
     // with an error at exit.
     hotkeys::releaseAll();
-    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+int runProgram()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    return startProgram({
+        [](const Text& text) { showBox(text, messages::errorTitle, MB_ICONERROR); },
+        // Not exit(): the hot key thread may still run.
+        [] { ::ExitProcess(static_cast<UINT>(-1)); },
+        openMainWindow,
+        runMessageLoop,
+    });
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -436,39 +437,82 @@ TEST_F(BatchWindowTest, KeyRepeatWhileBoxesAreOpen)
     EXPECT_EQ(window.shownLine, globals().currentLine);
 }
 
-// The user closes the window from inside a box: the keys go back, and the
-// waiting run touches the gone window no more.
-TEST_F(BatchWindowTest, WindowClosedWhileABoxIsOpen)
+// The user closes the window from inside a box, or from inside a second box
+// opened inside the first (twice, as a user may): the keys go back at once,
+// the waiting runs touch the window no more, and the window is destroyed
+// once, when the outermost call has returned, not inside a box nor when the
+// call of the inner box returns.
+struct ClosedInABoxRow {
+    const char* name;
+    int boxes;  // open when the window closes
+    std::vector<Call> calls;
+
+    friend void PrintTo(const ClosedInABoxRow& row, std::ostream* out) { *out << row.name; }
+};
+
+const ClosedInABoxRow closedInABoxRows[] = {
+    {"one_box",
+     1,
+     {message(noMore, 16), refusalsStopped(), released(101), released(102), focusHandedBack(), windowDestroyed()}},
+    {"second_box_inside_the_first",
+     2,
+     {message(noMore, 16), message(noMore, 16), refusalsStopped(), released(101), released(102), focusHandedBack(),
+      windowDestroyed()}},
+};
+
+class ClosedInABox : public BatchWindowTest, public ::testing::WithParamInterface<ClosedInABoxRow> {};
+
+TEST_P(ClosedInABox, DestroyedAfterTheOutermostCall)
 {
+    const ClosedInABoxRow& row = GetParam();
     ScriptedFrontEnd window;
     window.choose(twoLines);
     window.start();
     window.pressSpace();
     window.take();
     window.whileBoxOpen = [&](const Text&) {
+        if (window.openBoxes < row.boxes) {
+            window.pressSpace();  // 没有了 again, in a box inside this one
+            EXPECT_FALSE(window.destroyed) << "destroyed when an inner call returned";
+            return;
+        }
         window.close();
-        window.destroyed = true;
+        window.close();
+        EXPECT_FALSE(window.destroyed) << "destroyed inside the box";
     };
     window.pressSpace();  // 没有了
-    window.destroyed = false;
-    EXPECT_EQ(window.take(), std::vector<Call>({message(noMore, 16), refusalsStopped(), released(101), released(102),
-                                                focusHandedBack()}));
+    EXPECT_EQ(window.take(), row.calls);
+    EXPECT_TRUE(window.destroyed);
     EXPECT_TRUE(window.claims.empty());
     EXPECT_EQ(globals().currentLine, Text("CD"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Rows, ClosedInABox, ::testing::ValuesIn(closedInABoxRows),
+                         [](const ::testing::TestParamInfo<ClosedInABoxRow>& info) { return info.param.name; });
+
+// The dialog runs a loop too: a window closed in it is destroyed when
+// choosing ends, and loads nothing.
 TEST_F(BatchWindowTest, WindowClosedWhileTheDialogIsOpen)
 {
     ScriptedFrontEnd window;
     window.frontEnd.chooseFile = [&](const Text&) -> std::optional<Text> {
         window.close();
-        window.destroyed = true;
+        EXPECT_FALSE(window.destroyed) << "destroyed inside the dialog";
         return twoLines;
     };
     chooseBatchFile(window.frontEnd);
-    window.destroyed = false;
-    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack()}));
+    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack(), windowDestroyed()}));
     EXPECT_EQ(globals().batchLines.count(), 0);
+}
+
+// Closed with no call running: destroyed at once, once.
+TEST_F(BatchWindowTest, WindowClosedOutsideAnyCall)
+{
+    ScriptedFrontEnd window;
+    window.close();
+    EXPECT_TRUE(window.destroyed);
+    window.close();
+    EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), focusHandedBack(), windowDestroyed()}));
 }
 
 // Closing gives the keys back once, hands the focus on, and keeps the
@@ -482,8 +526,8 @@ TEST_F(BatchWindowTest, CloseAndReopen)
         window.pressSpace();
         window.take();
         window.close();
-        EXPECT_EQ(window.take(),
-                  std::vector<Call>({refusalsStopped(), released(101), released(102), focusHandedBack()}));
+        EXPECT_EQ(window.take(), std::vector<Call>({refusalsStopped(), released(101), released(102), focusHandedBack(),
+                                                    windowDestroyed()}));
         window.close();
         batchWindowDestroyed(window.frontEnd);
         window.pressSpace();
@@ -505,7 +549,8 @@ TEST_F(BatchWindowTest, CloseAndReopen)
 }
 
 // A window destroyed without closing still gives its keys back; a window
-// that is no longer the open one changes nothing, not even by its end.
+// that is no longer the open one changes nothing, not even by its end, and
+// closed it is only destroyed.
 TEST_F(BatchWindowTest, DestroyedWindowsAndStaleOnes)
 {
     ScriptedFrontEnd old;
@@ -526,7 +571,7 @@ TEST_F(BatchWindowTest, DestroyedWindowsAndStaleOnes)
     openBatchFile(first.frontEnd, twoLines);
     first.close();
     batchWindowDestroyed(first.frontEnd);
-    EXPECT_TRUE(first.take().empty());
+    EXPECT_EQ(first.take(), std::vector<Call>({windowDestroyed()}));
     EXPECT_EQ(globals().nextKeyId, 201);
     second.pressSpace();
     EXPECT_EQ(second.take(), std::vector<Call>({redrawn("AB")}));
@@ -570,6 +615,7 @@ TEST_F(BatchWindowTest, ScaleChangeRedrawsTheShownLine)
 
     ScriptedFrontEnd reopened;
     window.close();
+    window.take();
     batchScaleChanged(window.frontEnd);
     batchScaleChanged(reopened.frontEnd);
     EXPECT_TRUE(window.take().empty());

@@ -1,13 +1,24 @@
-// The layouts and the texts as data: read back through the GBK decoder, so a
-// wrong byte in a GBK literal shows as the wrong character.
+// The layouts and the texts as data. The rows are checked against the one
+// table of them (tests/support/*_window_controls.txt, which the Windows
+// end-to-end test compares the real windows with), and for what must hold
+// of any layout: controls inside the client area, none over another, names
+// that say their kind, every text in GBK. Texts are read back through the
+// GBK decoder, so a wrong byte in a GBK literal shows as the wrong
+// character.
 
 #include "app/layout.h"
 #include "app/texts.h"
 #include "base/text.h"
+#include "layout_listings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,120 +63,234 @@ TEST(Texts, ReadAsWritten)
     for (const TextRow& row : rows) EXPECT_EQ(utf8(row.gbk), row.utf8);
 }
 
-struct ControlRow {
-    int index;
+// One window with its listing.
+struct WindowCase {
     const char* name;
-    ControlKind kind;
-    int x, y, width, height;
-    const char* caption;
-    bool visible, enabled;
+    const WindowLayout* window;
+    const char* listing;
+
+    friend void PrintTo(const WindowCase& row, std::ostream* out) { *out << row.name; }
 };
 
-void expectControls(const WindowLayout& window, const std::vector<ControlRow>& rows)
+const WindowCase windows[] = {
+    {"MainWindow", &mainWindowLayout, mainWindowListing},
+    {"BatchWindow", &batchWindowLayout, batchWindowListing},
+};
+
+std::vector<std::string> fields(std::string_view line)
 {
-    ASSERT_EQ(window.controls.size(), rows.size());
-    for (const ControlRow& row : rows) {
-        const ControlLayout& control = window.controls[static_cast<std::size_t>(row.index)];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(utf8(control.name), row.name);
-        EXPECT_EQ(control.kind, row.kind);
-        EXPECT_EQ(control.x, row.x);
-        EXPECT_EQ(control.y, row.y);
-        EXPECT_EQ(control.width, row.width);
-        EXPECT_EQ(control.height, row.height);
-        EXPECT_EQ(utf8(control.caption), row.caption);
-        EXPECT_EQ(control.visible, row.visible);
-        EXPECT_EQ(control.enabled, row.enabled);
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
+        found.emplace_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    found.emplace_back(line.substr(start));
+    return found;
+}
+
+std::vector<std::vector<std::string>> listingLines(const char* listing)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(fields(line));
+    }
+    return lines;
+}
+
+// The class a control of that kind has on Windows, as the listing names it.
+std::string listedClass(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::label: return "Static";
+    case ControlKind::pushButton:
+    case ControlKind::radioButton: return "Button";
+    case ControlKind::editBox: return "Edit";
+    case ControlKind::canvas: return "Quobix7Canvas";
+    case ControlKind::openFileDialog: break;
+    }
+    return "";
+}
+
+// The rows that are controls of the window: the open-file dialog's is not.
+std::vector<const ControlLayout*> controlsOf(const WindowLayout& window)
+{
+    std::vector<const ControlLayout*> controls;
+    for (const ControlLayout& row : window.controls) {
+        if (row.kind != ControlKind::openFileDialog) controls.push_back(&row);
+    }
+    return controls;
+}
+
+class Layout : public ::testing::TestWithParam<WindowCase> {};
+
+// Title, client size and every control, in creation order, as the table
+// has them.
+TEST_P(Layout, RowsAsTheTableHasThem)
+{
+    const WindowLayout& window = *GetParam().window;
+    const auto lines = listingLines(GetParam().listing);
+    const std::vector<const ControlLayout*> controls = controlsOf(window);
+    ASSERT_EQ(lines.size(), 2 + controls.size());
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"title", utf8(window.title)}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"client", std::to_string(window.clientWidth),
+                                                  std::to_string(window.clientHeight)}));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlLayout& row = *controls[i];
+        SCOPED_TRACE(utf8(row.name));
+        const std::vector<std::string> listed{"control",
+                                              listedClass(row.kind),
+                                              std::to_string(row.x),
+                                              std::to_string(row.y),
+                                              std::to_string(row.width),
+                                              std::to_string(row.height),
+                                              row.visible ? "1" : "0",
+                                              row.enabled ? "1" : "0",
+                                              utf8(row.caption)};
+        EXPECT_EQ(lines[2 + i], listed);
     }
 }
 
-TEST(Layout, MainWindow)
+TEST_P(Layout, FrameAroundTheClientArea)
 {
-    const WindowLayout& window = mainWindowLayout;
-    EXPECT_EQ(utf8(window.title), "Vendral：_Tirel");
-    EXPECT_EQ(window.outerWidth, 380);
-    EXPECT_EQ(window.outerHeight, 250);
-    EXPECT_EQ(window.clientWidth, 364);
-    EXPECT_EQ(window.clientHeight, 211);
-    expectControls(window,
-                   {
-                       {mainLabel1, "标签1", ControlKind::label, 88, 8, 176, 24, "Quobix7   _Tirel", true, true},
-                       {mainRadio2, "单选框2", ControlKind::radioButton, 256, 128, 80, 24, "单选框", false, true},
-                       {mainButton1, "按钮1", ControlKind::pushButton, 254, 156, 104, 48, "批量条码", true, true},
-                       {mainEdit1, "编辑框1", ControlKind::editBox, 16, 160, 208, 40, "", true, true},
-                       {mainRadio1, "单选框1", ControlKind::radioButton, 136, 127, 80, 24, "code128", true, true},
-                       {mainCanvas1, "画板1", ControlKind::canvas, 16, 40, 328, 80, "", true, true},
-                   });
-    const ControlLayout& label = window.controls[mainLabel1];
-    EXPECT_EQ(label.fontHeight, 21);
-    EXPECT_FALSE(label.bold);
-    EXPECT_EQ(label.textColor, (Rgb{255, 0, 0}));
-    EXPECT_TRUE(window.controls[mainRadio1].checked);
-    EXPECT_FALSE(window.controls[mainRadio2].checked);
-    EXPECT_EQ(window.controls[mainRadio1].radioGroup, window.controls[mainRadio2].radioGroup);
-    EXPECT_NE(window.controls[mainRadio1].radioGroup, 0);
+    const WindowLayout& window = *GetParam().window;
+    EXPECT_EQ(window.outerWidth, window.clientWidth + 2 * frameWidth);
+    EXPECT_EQ(window.outerHeight, window.clientHeight + titleBarHeight + frameWidth);
 }
 
-TEST(Layout, BatchWindow)
+TEST_P(Layout, ControlsInsideTheClientArea)
 {
-    const WindowLayout& window = batchWindowLayout;
-    EXPECT_EQ(utf8(window.title), "Vendral：_Tirel");
-    EXPECT_EQ(window.outerWidth, 448);
-    EXPECT_EQ(window.outerHeight, 363);
-    EXPECT_EQ(window.clientWidth, 432);
-    EXPECT_EQ(window.clientHeight, 324);
-    expectControls(
-        window,
-        {
-            {batchLabel3, "标签3", ControlKind::label, 64, 191, 312, 24, "空格键下一张 删除键上一张", true, true},
-            {batchButton3, "按钮3", ControlKind::pushButton, 304, 277, 104, 40, "确定开始", true, false},
-            {batchButton2, "按钮2", ControlKind::pushButton, 168, 277, 104, 40, "打开文件", true, true},
-            {batchButton1, "按钮1", ControlKind::pushButton, 32, 277, 104, 40, "选择文件", true, true},
-            {batchEdit1, "编辑框1", ControlKind::editBox, 72, 229, 360, 40, "选择编辑好的文本文档，一行对应一个条码",
-             true, false},
-            {batchLabel2, "标签2", ControlKind::label, 8, 229, 56, 40, "路径", true, true},
-            {batchDialog1, "通用对话框1", ControlKind::openFileDialog, 8, 152, 24, 32, "", false, true},
-            {batchLabel1, "标签1", ControlKind::label, 56, 139, 328, 40, "", true, true},
-            {batchCanvas1, "画板1", ControlKind::canvas, 16, 24, 408, 112, "", true, true},
-        });
-    struct Font {
-        int row, height;
-        bool bold;
-        Rgb color;
-        TextAlignment alignment;
-    };
-    for (const Font& font : {Font{batchLabel3, 24, true, black, TextAlignment::centre},
-                             Font{batchLabel2, 20, true, black, TextAlignment::left},
-                             Font{batchLabel1, 29, true, Rgb{255, 0, 0}, TextAlignment::centre}}) {
-        const ControlLayout& label = window.controls[static_cast<std::size_t>(font.row)];
-        EXPECT_EQ(label.fontHeight, font.height);
-        EXPECT_EQ(label.bold, font.bold);
-        EXPECT_EQ(label.textColor, font.color);
-        EXPECT_EQ(label.alignment, font.alignment);
+    const WindowLayout& window = *GetParam().window;
+    for (const ControlLayout& control : window.controls) {
+        SCOPED_TRACE(utf8(control.name));
+        EXPECT_GT(control.width, 0);
+        EXPECT_GT(control.height, 0);
+        EXPECT_GE(control.x, 0);
+        EXPECT_GE(control.y, 0);
+        EXPECT_LE(control.x + control.width, window.clientWidth);
+        EXPECT_LE(control.y + control.height, window.clientHeight);
     }
 }
 
-// Every control lies inside its window's client area.
-TEST(Layout, ControlsInsideTheClientArea)
+// No control covers another, hidden ones included: a click or a repaint
+// would reach the wrong one.
+TEST_P(Layout, NoControlOverAnother)
 {
-    for (const WindowLayout* window : {&mainWindowLayout, &batchWindowLayout}) {
-        EXPECT_EQ(window->outerWidth, window->clientWidth + 2 * frameWidth);
-        EXPECT_EQ(window->outerHeight, window->clientHeight + titleBarHeight + frameWidth);
-        for (const ControlLayout& control : window->controls) {
-            EXPECT_GE(control.x, 0) << control.name;
-            EXPECT_GE(control.y, 0) << control.name;
-            EXPECT_LE(control.x + control.width, window->clientWidth) << control.name;
-            EXPECT_LE(control.y + control.height, window->clientHeight) << control.name;
+    const std::vector<const ControlLayout*> controls = controlsOf(*GetParam().window);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const ControlLayout& a = *controls[i];
+            const ControlLayout& b = *controls[j];
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << utf8(a.name) << " and " << utf8(b.name);
         }
     }
 }
 
+// Every byte of 0x80 or above leads a GBK pair: a lead of 0x81 to 0xFE and a
+// trail of 0x40 to 0xFE other than 0x7F. A literal cut short, or a GB18030
+// four-byte sequence, breaks the rule; GBK for the wrong character shows in
+// the names and texts read back above.
+bool isGbk(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) continue;
+        if (lead == 0x80 || lead == 0xFF || i + 1 == text.size()) return false;
+        const auto trail = static_cast<unsigned char>(text[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+    }
+    return true;
+}
+
+TEST_P(Layout, TextsInGbk)
+{
+    const WindowLayout& window = *GetParam().window;
+    EXPECT_TRUE(isGbk(window.title));
+    for (const ControlLayout& control : window.controls) {
+        EXPECT_TRUE(isGbk(control.name)) << utf8(control.name);
+        EXPECT_TRUE(isGbk(control.caption)) << utf8(control.caption);
+    }
+}
+
+// Each name is its kind's word and a number, once in its window; labels
+// alone carry a font of their own, the other controls the default GUI font.
+TEST_P(Layout, NamesSayTheirKind)
+{
+    const WindowLayout& window = *GetParam().window;
+    std::set<std::string> names;
+    for (const ControlLayout& control : window.controls) {
+        const std::string name = utf8(control.name);
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+        const char* word = "";
+        switch (control.kind) {
+        case ControlKind::label: word = "标签"; break;
+        case ControlKind::pushButton: word = "按钮"; break;
+        case ControlKind::radioButton: word = "单选框"; break;
+        case ControlKind::editBox: word = "编辑框"; break;
+        case ControlKind::canvas: word = "画板"; break;
+        case ControlKind::openFileDialog: word = "通用对话框"; break;
+        }
+        EXPECT_EQ(name.substr(0, name.size() - 1), word);
+        EXPECT_TRUE(name.back() >= '1' && name.back() <= '9') << name;
+        EXPECT_EQ(control.fontHeight > 0, control.kind == ControlKind::label) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Layout, ::testing::ValuesIn(windows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+// The rows the front ends address by name are the rows of those names.
+struct NamedRow {
+    const WindowLayout* window;
+    int row;
+    const char* name;
+};
+
+TEST(Layout, RowsAddressedByName)
+{
+    const NamedRow rows[] = {
+        {&mainWindowLayout, mainLabel1, "标签1"},          {&mainWindowLayout, mainRadio2, "单选框2"},
+        {&mainWindowLayout, mainButton1, "按钮1"},         {&mainWindowLayout, mainEdit1, "编辑框1"},
+        {&mainWindowLayout, mainRadio1, "单选框1"},        {&mainWindowLayout, mainCanvas1, "画板1"},
+        {&batchWindowLayout, batchLabel3, "标签3"},        {&batchWindowLayout, batchButton3, "按钮3"},
+        {&batchWindowLayout, batchButton2, "按钮2"},       {&batchWindowLayout, batchButton1, "按钮1"},
+        {&batchWindowLayout, batchEdit1, "编辑框1"},       {&batchWindowLayout, batchLabel2, "标签2"},
+        {&batchWindowLayout, batchDialog1, "通用对话框1"}, {&batchWindowLayout, batchLabel1, "标签1"},
+        {&batchWindowLayout, batchCanvas1, "画板1"},
+    };
+    for (const NamedRow& row : rows) {
+        EXPECT_EQ(utf8(row.window->controls[static_cast<std::size_t>(row.row)].name), row.name);
+    }
+    EXPECT_EQ(mainWindowLayout.controls.size(), std::size_t{mainControlCount});
+    EXPECT_EQ(batchWindowLayout.controls.size(), std::size_t{batchControlCount});
+    EXPECT_EQ(&canvasRow(mainWindowLayout), &mainWindowLayout.controls[mainCanvas1]);
+    EXPECT_EQ(&canvasRow(batchWindowLayout), &batchWindowLayout.controls[batchCanvas1]);
+}
+
+// The frame is the one the front end measured, not the layout's; odd
+// remainders are divided down, and the screen's origin is kept.
 TEST(Layout, CentredOnScreen)
 {
-    EXPECT_EQ(centredOnScreen(mainWindowLayout, 1920, 1080), (ScreenPoint{770, 415}));
-    EXPECT_EQ(centredOnScreen(batchWindowLayout, 1024, 768), (ScreenPoint{288, 202}));
-    // Integer division of odd remainders truncates.
-    EXPECT_EQ(centredOnScreen(mainWindowLayout, 381, 251), (ScreenPoint{0, 0}));
+    struct Row {
+        int outerWidth, outerHeight;
+        ScreenArea screen;
+        ScreenPoint expected;
+    };
+    const Row rows[] = {
+        {380, 250, {0, 0, 1920, 1080}, {770, 415}},
+        {448, 363, {0, 0, 1024, 768}, {288, 202}},
+        {380, 250, {0, 0, 381, 251}, {0, 0}},
+        {386, 255, {0, 0, 1920, 1080}, {767, 412}},  // a wider frame than the layout's
+        {380, 250, {1920, -200, 1280, 1024}, {2370, 187}},
+        {500, 400, {0, 0, 400, 300}, {-50, -50}},  // larger than the screen
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(centredOnScreen(row.outerWidth, row.outerHeight, row.screen), row.expected)
+            << row.outerWidth << " x " << row.outerHeight << " on " << row.screen.width << " x " << row.screen.height;
+    }
 }
 
 }  // namespace

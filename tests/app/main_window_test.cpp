@@ -1,10 +1,16 @@
-// The main window's decision: what a change of the edit box draws, and in
-// which code set.
+// The main window's behaviour: what a change of the edit box draws, and in
+// which code set; what 按钮1 does with the batch window.
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "scripted_front_end.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +50,7 @@ TEST_P(MainWindowDecision, DrawsOrClears)
 {
     const DrawingRow& row = GetParam();
     globals().mainText = "OLD";
-    const MainWindowDrawing drawing = mainTextChanged(row.editText, row.radio1, row.radio2);
+    const CanvasDrawing drawing = mainTextChanged(row.editText, row.radio1, row.radio2);
     EXPECT_EQ(drawing.draw, row.draw);
     if (row.draw) {
         EXPECT_EQ(drawing.codeSet, row.codeSet);
@@ -55,5 +61,73 @@ TEST_P(MainWindowDecision, DrawsOrClears)
 
 INSTANTIATE_TEST_SUITE_P(Rows, MainWindowDecision, ::testing::ValuesIn(drawingRows),
                          [](const ::testing::TestParamInfo<DrawingRow>& info) { return info.param.name; });
+
+// 按钮1, with the batch window in each of its states: one window at a time,
+// the open one restored when minimised, else activated.
+enum class BatchState { neverOpened, open, closed, closedInsideABox };
+
+struct ButtonRow {
+    const char* name;
+    BatchState state;
+    bool minimised;
+    std::vector<std::string> asked;  // what the front end is asked, in order
+
+    friend void PrintTo(const ButtonRow& row, std::ostream* out) { *out << row.name; }
+};
+
+const ButtonRow buttonRows[] = {
+    {"none_yet_made", BatchState::neverOpened, false, {"create"}},
+    {"open_brought_forward", BatchState::open, false, {"minimised?", "activate"}},
+    {"open_and_minimised_restored", BatchState::open, true, {"minimised?", "restore"}},
+    {"closed_made_anew", BatchState::closed, false, {"create"}},
+    // Closed but not yet destroyed: no longer the open one.
+    {"closed_inside_a_box_made_anew", BatchState::closedInsideABox, false, {"create"}},
+};
+
+class BatchButton : public ::testing::TestWithParam<ButtonRow> {
+protected:
+    void SetUp() override { initGlobals(); }
+    void TearDown() override { releaseGlobals(); }
+};
+
+TEST_P(BatchButton, OneWindowAtATime)
+{
+    const ButtonRow& row = GetParam();
+    std::vector<std::string> asked;
+    const MainFrontEnd frontEnd{
+        [&] { asked.push_back("create"); },
+        [&] {
+            asked.push_back("minimised?");
+            return row.minimised;
+        },
+        [&] { asked.push_back("restore"); },
+        [&] { asked.push_back("activate"); },
+    };
+    app_test::ScriptedFrontEnd* batch = nullptr;
+    std::unique_ptr<app_test::ScriptedFrontEnd> made;
+    if (row.state != BatchState::neverOpened) {
+        made = std::make_unique<app_test::ScriptedFrontEnd>();
+        batch = made.get();
+    }
+    switch (row.state) {
+    case BatchState::neverOpened:
+    case BatchState::open: openOrRaiseBatchWindow(frontEnd); break;
+    case BatchState::closed:
+        batch->close();
+        openOrRaiseBatchWindow(frontEnd);
+        break;
+    case BatchState::closedInsideABox:
+        batch->whileBoxOpen = [&](const Text&) {
+            batch->close();
+            openOrRaiseBatchWindow(frontEnd);
+        };
+        batch->start();  // 请先选择文件
+        break;
+    }
+    EXPECT_EQ(asked, row.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BatchButton, ::testing::ValuesIn(buttonRows),
+                         [](const ::testing::TestParamInfo<ButtonRow>& info) { return info.param.name; });
 
 }  // namespace

@@ -27,11 +27,12 @@ namespace app_test {
 
 // One call of the layer on the front end.
 struct Call {
-    enum Kind { dialog, message, path, startEnabled, claim, release, stopRefusals, redraw, open, focus };
+    enum Kind { dialog, message, path, startEnabled, claim, release, stopRefusals, redraw, open, focus, destroy };
 
     Kind kind;
     Text text;       // dialog: the initial file; message, path, redraw, open: the text
-    int number = 0;  // message: the style; startEnabled: 1 or 0; claim: the key; release: the id
+    int number = 0;  // message: the style; startEnabled: 1 or 0; claim: the key; release: the id;
+                     // redraw: the code set
 
     friend bool operator==(const Call&, const Call&) = default;
 };
@@ -43,14 +44,16 @@ inline Call startEnabled(bool enabled) { return {Call::startEnabled, {}, enabled
 inline Call claimed(int keyCode) { return {Call::claim, {}, keyCode}; }
 inline Call released(int id) { return {Call::release, {}, id}; }
 inline Call refusalsStopped() { return {Call::stopRefusals, {}, 0}; }
-inline Call redrawn(const Text& line) { return {Call::redraw, line}; }
+// A line drawn in code set A, and shown in 标签1.
+inline Call redrawn(const Text& line) { return {Call::redraw, line, codeSetA}; }
 inline Call opened(const Text& path) { return {Call::open, path}; }
 inline Call focusHandedBack() { return {Call::focus, {}, 0}; }
+inline Call windowDestroyed() { return {Call::destroy, {}, 0}; }
 
 inline std::ostream& operator<<(std::ostream& out, const Call& call)
 {
-    static const char* const names[] = {"dialog",  "message",      "path",   "startEnabled", "claim",
-                                        "release", "stopRefusals", "redraw", "open",         "focus"};
+    static const char* const names[] = {"dialog",       "message", "path", "startEnabled", "claim",  "release",
+                                        "stopRefusals", "redraw",  "open", "focus",        "destroy"};
     out << names[call.kind];
     if (!call.text.empty()) out << " \"" << call.text << '"';
     if (call.number != 0) out << ' ' << call.number;
@@ -95,12 +98,17 @@ public:
             claims.erase(id);
         };
         frontEnd.stopKeyRefusals = [this] { record(refusalsStopped()); };
-        frontEnd.redraw = [this](const Text& line) {
-            record(redrawn(line));
-            shownLine = line;
+        frontEnd.redraw = [this](const CanvasDrawing& drawing) {
+            EXPECT_TRUE(drawing.draw) << "the batch window's canvas is never only cleared";
+            record({Call::redraw, drawing.text, drawing.codeSet});
+            shownLine = drawing.text;
         };
         frontEnd.openFile = [this](const Text& path) { record(opened(path)); };
         frontEnd.handFocusToMainWindow = [this] { record(focusHandedBack()); };
+        frontEnd.destroyWindow = [this] {
+            record(windowDestroyed());
+            destroyed = true;
+        };
     }
     ScriptedFrontEnd(const ScriptedFrontEnd&) = delete;
     ScriptedFrontEnd& operator=(const ScriptedFrontEnd&) = delete;

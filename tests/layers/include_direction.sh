@@ -49,9 +49,39 @@ for folder in "${apart[@]}"; do
   done < <(grep -rnE --include='*.h' --include='*.cpp' "$pattern" "$root/$folder" || true)
 done
 
+# The front ends see hotkeys/ through its public headers alone: ui/ the Qt
+# facility, win32/ (no Qt) the key facts. Every other header there (the
+# backends' interface, the X connection and error trap) is private to it.
+declare -A hotkeys_public=([ui]="hotkeys.h" [win32]="keymap.h registry.h typing.h")
+for folder in "${front_ends[@]}"; do
+  while IFS= read -r hit; do
+    header=$(sed -E 's|.*["<]hotkeys/([^">]*)[">].*|\1|' <<<"$hit")
+    [[ " ${hotkeys_public[$folder]} " == *" $header "* ]] && continue
+    echo "include_direction: $folder/ includes a header private to hotkeys/: ${hit#"$root"/}" >&2
+    failed=1
+  done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]hotkeys/' \
+    "$root/$folder" || true)
+done
+
+# Within a front end no two parts include each other, directly or through
+# other parts: a part is a header with its source (canvas.h, canvas.cpp),
+# and tsort finds a loop among the parts' includes.
+for folder in "${front_ends[@]}"; do
+  loops=$(grep -rHoE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/[^\"]+\"" \
+    "$root/$folder" |
+    sed -E "s|^.*/([^/]+)\.(h\|cpp):.*\"$folder/([^\"]+)\.h\"|\1 \3|" |
+    awk '$1 != $2' | tsort 2>&1 >/dev/null | grep -v 'input contains a loop' || true)
+  if [[ -n $loops ]]; then
+    echo "include_direction: parts of $folder/ include each other:" ${loops//tsort: /} >&2
+    failed=1
+  fi
+done
+
 if ((failed)); then
   echo "include_direction: the layers are ${layers[*]}, each including only from itself and those before it;" \
-    "${apart[*]} from itself only; the front ends ${front_ends[*]} not each other" >&2
+    "${apart[*]} from itself only; the front ends ${front_ends[*]} not each other, nor their parts each other," \
+    "and hotkeys/ only through its public headers (ui: ${hotkeys_public[ui]}; win32: ${hotkeys_public[win32]})" >&2
   exit 1
 fi
-echo "include_direction: ${layers[*]} include only downwards, and ${front_ends[*]} not each other"
+echo "include_direction: ${layers[*]} include only downwards, ${front_ends[*]} not each other," \
+  "nor their parts each other, and hotkeys/ only through its public headers"

@@ -340,7 +340,10 @@ private slots:
     }
 
     // The user closes the window from inside a box's loop: the waiting run
-    // finds no window to redraw, and the claims are given back.
+    // finds no window to redraw, and the claims are given back. The window
+    // is deleted once the press has been handled, not by the box's loop
+    // (which runs the deferred deletions posted at its level): the press's
+    // handler still runs on it.
     void windowClosedWhileABoxIsOpen()
     {
         FakeDesktop desktop;
@@ -348,9 +351,15 @@ private slots:
         QPointer<BatchWindow> window = new BatchWindow;
         window->show();
         choose(*window, desktop, files.write(QStringLiteral("a.txt"), "AB\r\n"));
-        desktop.whileBoxOpen = [&](const Message&) { closeWindow(window); };
+        bool keptInsideTheBox = false;
+        desktop.whileBoxOpen = [&](const Message&) {
+            closeWindow(window);
+            keptInsideTheBox = window && !window->isVisible();
+        };
         window->button3()->click();
-        pressSpace(*window);  // 没有了, and the window goes while the box is open
+        pressSpace(*window);  // 没有了, and the window closes while the box is open
+        QVERIFY(keptInsideTheBox);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
         QCOMPARE(desktop.messages, std::vector<Message>({noMore}));
         QVERIFY(desktop.claimed.empty());

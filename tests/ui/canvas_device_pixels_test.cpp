@@ -6,6 +6,7 @@
 // gaps, and the widget shows its image unsmoothed.
 
 #include "canvas_test_support.h"
+#include "tests/support/device_pixels.h"
 #include "tests/support/loaded_symbol_table.h"
 
 #include "render/draw_barcode.h"
@@ -17,27 +18,13 @@
 #include <QApplication>
 #include <QTest>
 
-#include <cmath>
-
 using namespace canvas_test;
+
+using namespace device_pixels;
 
 namespace {
 
 const QByteArray setAText = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456");  // 33 characters
-
-// The ratio ctest asks for.
-double expectedRatio() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
-
-int device(int logical) { return static_cast<int>(std::floor(logical * expectedRatio() + 1e-9)); }
-
-int moduleCount(int dataSymbols) { return 11 * (dataSymbols + 2) + 13; }
-
-QString describe(const image_checks::RowElements& row)
-{
-    QStringList widths;
-    for (int width : row.widths) widths << QString::number(width);
-    return QStringLiteral("from x %1: %2").arg(row.start).arg(widths.join(QLatin1Char(' ')));
-}
 
 }  // namespace
 
@@ -222,10 +209,7 @@ void DevicePixelsTest::showsItsImageUnsmoothed()
     QVERIFY(drawBarcode(*canvas, text, codeSetA));
     QCoreApplication::processEvents();
 
-    const QImage painted = canvas->image();
-    const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(grabbed.size(), painted.size());
-    const QString difference = firstDifference(grabbed, painted);
+    const QString difference = differenceShown(*canvas, canvas->image());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -1,7 +1,8 @@
 // The canvas on a screen with two device pixels per pixel: every pixel of
-// the canvas's coordinates is a 2 x 2 block, the bars of a barcode are laid
-// on the device pixels (every module the same whole number of them) and
-// nothing is smoothed when shown. Fractional ratios: canvas_device_pixels_test.
+// the canvas's coordinates is a 2 x 2 block, and the bars of a barcode are
+// laid on the device pixels (every module the same whole number of them).
+// Fractional ratios, 2 again, and the image shown unsmoothed at each:
+// canvas_device_pixels_test.
 
 #include "canvas_test_support.h"
 #include "tests/support/loaded_symbol_table.h"
@@ -31,7 +32,6 @@ private slots:
     void workedExampleInDevicePixels();
     void theOutlineIsOnePixelOfTheCanvasWide();
     void writeLineMovesInPixelsOfTheCanvas();
-    void showsItsImageUnsmoothed();
 };
 
 void HiDpiTest::theCanvasHasTwoDevicePixelsPerPixel()
@@ -105,26 +105,6 @@ void HiDpiTest::writeLineMovesInPixelsOfTheCanvas()
     QVERIFY(hasInk(image, QRect(0, 0, 200, h), background));
     QVERIFY(hasInk(image, QRect(0, h + 2, 200, h), background));
     QVERIFY(!hasInk(image, QRect(0, 2 * (h + 2), 200, 2 * (h + 2)), background));
-}
-
-void HiDpiTest::showsItsImageUnsmoothed()
-{
-    const auto canvas = makeCanvas(328, 80);
-    canvas->show();
-    QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
-    canvas->clear();
-    Text text = "QUOBIX-7";
-    QVERIFY(drawBarcode(*canvas, text, codeSetA));
-    QCoreApplication::processEvents();
-
-    // grab() renders the widget through its paint event at the screen's
-    // density. (The offscreen platform's own window grab is not taken here:
-    // it hands back logical pixels.)
-    const QImage painted = canvas->image();
-    const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(grabbed.size(), QSize(656, 160));
-    const QString difference = firstDifference(grabbed, painted);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 int main(int argc, char** argv)

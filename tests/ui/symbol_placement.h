@@ -7,6 +7,7 @@
 // kept on the canvas.
 
 #include "render/draw_barcode.h"
+#include "tests/support/device_pixels.h"
 #include "ui/canvas.h"
 
 #include <QImage>
@@ -32,9 +33,7 @@ struct Placement {
     int right;  // canvas x just past the last bar
 };
 
-// The symbol of k data symbols: start, data, check (11 modules each) and the
-// 13-module stop.
-inline int moduleCount(int dataSymbols) { return 11 * (dataSymbols + 2) + 13; }
+using device_pixels::moduleCount;
 
 // Nothing when the symbol is wider than the canvas at one pixel a module.
 inline std::optional<Placement> placement(const WindowGeometry& window, int modules)

@@ -10,6 +10,7 @@
 
 #include "batch_window_support.h"
 #include "main_window_test_support.h"
+#include "tests/support/device_pixels.h"
 
 #include "app/layout.h"
 #include "render/messages.h"
@@ -22,28 +23,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 #include <optional>
+
+using namespace device_pixels;
 
 namespace {
 
 const QByteArray setAText = QByteArrayLiteral("QUOBIX7 CODE-128 #42/AZ09_");          // 26 characters
 const QByteArray batchText = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456");  // 33 characters
-
-double expectedRatio() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
-
-// Pixels of the window in device pixels, rounded down as the window is sized.
-int device(int logical) { return static_cast<int>(std::floor(logical * expectedRatio() + 1e-9)); }
-
-int moduleCount(int dataSymbols) { return 11 * (dataSymbols + 2) + 13; }
-
-QString describe(const image_checks::RowElements& row)
-{
-    QStringList widths;
-    for (int width : row.widths) widths << QString::number(width);
-    return QStringLiteral("from x %1: %2").arg(row.start).arg(widths.join(QLatin1Char(' ')));
-}
 
 // What the window shows, in device pixels.
 QImage shown(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }

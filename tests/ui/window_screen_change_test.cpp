@@ -6,6 +6,7 @@
 
 #include "batch_window_support.h"
 #include "main_window_test_support.h"
+#include "tests/support/device_pixels.h"
 
 #include "ui/batch_window.h"
 #include "ui/gbk.h"
@@ -55,15 +56,13 @@ QImage referenceOn(QScreen* screen, QSize size, const char* message)
     return canvas.image();
 }
 
-int moduleCount(int dataSymbols) { return 11 * (dataSymbols + 2) + 13; }
-
 // Empty when the canvas image is at `ratio` and its middle row holds the
 // symbol of `dataSymbols` data symbols on whole device pixels.
 QString symbolProblem(const QImage& canvas, double ratio, int dataSymbols)
 {
     if (canvas.devicePixelRatio() != ratio) return QStringLiteral("canvas at ratio %1").arg(canvas.devicePixelRatio());
     const image_checks::RowElements row = image_checks::elementsInRow(canvas, canvas.height() / 2);
-    const image_checks::ModuleFit fit = image_checks::moduleFit(row, moduleCount(dataSymbols));
+    const image_checks::ModuleFit fit = image_checks::moduleFit(row, device_pixels::moduleCount(dataSymbols));
     if (!fit.exact()) {
         return QStringLiteral("module %1, off by up to %2 module").arg(fit.moduleWidth).arg(fit.maxDeviation);
     }

@@ -11,6 +11,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# The windows' controls as laid out at 96 DPI, one table shared with the
+# layout's own test (tests/app/layout_test.cpp).
+listings=$root/tests/support
 build=$(cd "${1:?usage: e2e.sh BUILD_DIR SCENARIO}" && pwd)
 scenario=${2:?usage: e2e.sh BUILD_DIR SCENARIO}
 program=$build/win32/quobix7-barcode.exe
@@ -168,11 +171,11 @@ scenario_captions() {
     order+="$(probe focus $main_class) "
   done
   expect_eq "Tab order of the main window" "$order" "4 2 3 "
-  diff -u "$here/expected_main_controls.txt" "$work/main.txt" && pass "main window controls" ||
+  diff -u "$listings/main_window_controls.txt" "$work/main.txt" && pass "main window controls" ||
     fail "main window controls differ"
   open_batch_window
   probe controls $batch_class >"$work/batch.txt"
-  diff -u "$here/expected_batch_controls.txt" "$work/batch.txt" && pass "batch window controls" ||
+  diff -u "$listings/batch_window_controls.txt" "$work/batch.txt" && pass "batch window controls" ||
     fail "batch window controls differ"
   # The main window closed first: the program goes on with the batch
   # window, and ends with exit code 0 when that closes too.
@@ -325,18 +328,29 @@ scenario_navigation() {
   press BackSpace
   expect_eq "Backspace shows AB" "$(label_text)" AB
   expect_eq "the focused program received no Space or Backspace" "$(logger_since | grep -oE '(down|char) (32|8)\b' || true)" ""
-  # An empty file: start says 到头了.
+  # An empty file: start says 到头了. The window closed while that box is
+  # open leaves at once, the box stays until OK, and the program runs on.
   choose_file "$(make_file empty.txt '')"
   probe click $batch_class $batch_start
+  expect_eq "message box 到头了" "$(probe box 10 || true)" "$(printf '信息：\t0\t到头了')"
+  probe close $batch_class || fail "no batch window to close"
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1" &&
+    pass "closed inside the box, the window leaves" || fail "closed inside the box, the window stays"
   box_says 到头了 0
-  # Closing the window gives the keys back.
+  # Closing the window gave the keys back.
   focus_logger
   mark_logger
-  probe close $batch_class || true
-  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1"
-  focus_logger
   press space
   expect_eq "after closing, Space reaches the focused program" "$(logger_since)" "down 32 char 32"
+  # And it is gone, not only hidden: the program ends with the main window.
+  probe close $main_class
+  if wait_for 100 bash -c "! kill -0 $program_pid 2>/dev/null"; then
+    local status=0
+    wait "$program_pid" || status=$?
+    expect_eq "exit code when the main window closes after the batch window" "$status" 0
+  else
+    fail "still running when the main window closed after the batch window"
+  fi
 }
 
 scenario_scanner() {
@@ -402,7 +416,7 @@ scenario_refusal() {
   box_says 全局热键注册失败，空格键和删除键无法使用 1
 }
 
-# The layout listings (expected_*_controls.txt, 96 DPI) at DPI: every edge
+# The layout listings (*_window_controls.txt, 96 DPI) at DPI: every edge
 # times DPI / 96, rounded down, as the program places them.
 scaled_listing() {  # DPI FILE
   awk -v d="$1" -F'\t' 'BEGIN { OFS = "\t" } function e(v) { return int(v * d / 96) }
@@ -418,7 +432,7 @@ check_scaled_windows() {
   local dpi=$1 name=$2 ratio
   ratio=$(awk -v d="$1" 'BEGIN { printf "%.6g", d / 96 }')
   probe controls $main_class >"$work/main-$name.txt"
-  diff -u <(scaled_listing "$dpi" "$here/expected_main_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/main-$name.txt") &&
+  diff -u <(scaled_listing "$dpi" "$listings/main_window_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/main-$name.txt") &&
     pass "$name: main window laid out at $dpi DPI" || fail "$name: main window not laid out at $dpi DPI"
   # The windows overlap: the one shot goes on top.
   probe raise $main_class
@@ -426,7 +440,7 @@ check_scaled_windows() {
   shot $main_class $main_canvas "main-$name"
   check_shot "main-$name" QUOBIX7-001 364 16 328 80 "$ratio"
   probe controls $batch_class >"$work/batch-$name.txt"
-  diff -u <(scaled_listing "$dpi" "$here/expected_batch_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/batch-$name.txt") &&
+  diff -u <(scaled_listing "$dpi" "$listings/batch_window_controls.txt" | cut -f1-6) <(cut -f1-6 "$work/batch-$name.txt") &&
     pass "$name: batch window laid out at $dpi DPI" || fail "$name: batch window not laid out at $dpi DPI"
   probe raise $batch_class
   sleep 0.3

@@ -2,61 +2,55 @@
 #include "win32/hotkeys.h"
 #include "win32/wide.h"
 
+#include "hotkeys/typing.h"
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 namespace {
 
-// Ids run round 1 to 0xBFFF and skip those still held, so a long run
-// never gives one id to two keys.
-TEST(HotKeyIds, NextFreeIdSkipsHeldIdsAcrossTheWrap)
-{
-    struct Case {
-        int previous;
-        std::vector<int> held;
-        int next;
-    };
-    std::vector<int> all(0xBFFF);
-    std::iota(all.begin(), all.end(), 1);
-    const Case cases[] = {
-        {0, {}, 1},                // the first claim of the run
-        {5, {1, 2}, 6},            // held ids behind do not matter
-        {5, {6, 7}, 8},            // held ids ahead are skipped
-        {0xBFFF, {}, 1},           // the range wraps
-        {0xBFFF, {1, 2}, 3},       // held ids after the wrap
-        {0xBFFE, {0xBFFF, 1}, 2},  // skipped across the wrap
-        {3, all, 0},               // every id held: none
-        {0xBFFF, {1, 0xBFFF}, 2},  // the last given is held too
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(hotkeys::nextFreeId(c.previous, c.held), c.next) << "after " << c.previous;
-    }
-}
-
+// The hook's judgement of a press over the shared typed-data rule: it sees
+// every key as one keyboard's, and a modifier held makes the press the
+// operator's.
 TEST(HotKeyTyping, KeysWithinFiftyMillisecondsOfThePreviousPressAreTypedData)
 {
-    struct Case {
+    struct Press {
         std::uint32_t time;
         bool repeat;
-        bool hasPrevious;
-        std::uint32_t previous;
-        bool typed;
+        bool claimed;
+        bool modifierHeld;
+        bool typed;  // the expected answer
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
     };
     const Case cases[] = {
-        {1000, false, false, 0, false},       // the first press of the run
-        {1003, false, true, 1000, true},      // a scanner, 3 ms apart
-        {1050, false, true, 1000, true},      // 50 ms: still typed
-        {1051, false, true, 1000, false},     // 51 ms: a hand
-        {1003, true, true, 1000, false},      // a held key repeating steps
-        {5, false, true, 0xFFFFFFF0u, true},  // across the wrap of the clock
-        {999, false, true, 1000, false},      // stamped before the previous press
+        {"the first press of the run", {{1000, false, true, false, false}}},
+        {"a scanner, 3 ms apart", {{1000, false, false, false, false}, {1003, false, true, false, true}}},
+        {"50 ms: still typed", {{1000, false, false, false, false}, {1050, false, true, false, true}}},
+        {"51 ms: a hand", {{1000, false, false, false, false}, {1051, false, true, false, false}}},
+        {"a held key repeating steps", {{1000, false, false, false, false}, {1003, true, true, false, false}}},
+        {"across the wrap of the clock", {{0xFFFFFFF0u, false, false, false, false}, {5, false, true, false, true}}},
+        {"stamped before the previous press", {{1000, false, false, false, false}, {999, false, true, false, false}}},
+        {"a claimed key pressed with a modifier held",
+         {{1000, false, false, false, false}, {1003, false, true, true, false}}},
+        {"a press made with a modifier held still counts as previous",
+         {{1000, false, true, true, false}, {1003, false, true, false, true}}},
+        {"repeats are no previous press",
+         {{1000, false, false, false, false}, {1040, true, false, false, false}, {1060, false, true, false, false}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hotkeys::isTypedData(c.time, c.repeat, c.hasPrevious, c.previous), c.typed)
-            << c.time << " after " << c.previous << (c.repeat ? " (repeat)" : "");
+        TypingHistory history;
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            const Press& press = c.presses[i];
+            EXPECT_EQ(hotkeys::judgeKeyPress(history, press.time, press.repeat, press.claimed, press.modifierHeld),
+                      press.typed)
+                << c.name << ", press " << i;
+        }
     }
 }
 
