@@ -90,6 +90,15 @@ std::optional<std::uint32_t> BurstAssembler::nextQuietEnd() const
     return earliest;
 }
 
+void BurstAssembler::spoil(int keyboard)
+{
+    for (Burst& burst : bursts_) {
+        if (burst.keyboard != keyboard) continue;
+        burst.spoiled = true;
+        forget(burst.text);
+    }
+}
+
 void BurstAssembler::clear()
 {
     while (!bursts_.empty()) drop(bursts_.size() - 1);

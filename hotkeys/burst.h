@@ -70,6 +70,11 @@ public:
     // none while no burst is under way.
     std::optional<std::uint32_t> nextQuietEnd() const;
 
+    // The latest press of keyboard, taken in as it came, turns out to have
+    // typed nothing (a claimed key that was the operator's, judged after its
+    // press was taken in): it spoils the burst it belongs to.
+    void spoil(int keyboard);
+
     // Drops every burst under way.
     void clear();
 

@@ -34,6 +34,10 @@ public:
 
     explicit KeyboardStates(Open open);
 
+    // Reads the state of master from the server now, before its next key:
+    // a state first read at a key would already hold that key.
+    void read(int master);
+
     // A raw press of keycode on the keyboard `source`, attached to `master`:
     // the press as the burst rule takes it, read under the state before the
     // press; then the state follows the press.

@@ -15,11 +15,13 @@ constexpr int keyboard = 3;
 constexpr int other = 11;
 constexpr char32_t shift = U'\u21e7';  // a Shift press, in the rows below
 
-// One thing that happens: a press, or the clock read with no press
-// (expire), as a backend's timer does.
+// One thing that happens: a press, the clock read with no press (expire),
+// as a backend's timer does, or a keyboard's latest press found to have
+// typed nothing (spoil).
 struct Step {
     KeyPress key;
     bool clockOnly = false;
+    bool spoil = false;
 };
 
 // A press of symbol: '\n' is Return, '\t' Tab, '\b' Backspace (types
@@ -35,6 +37,7 @@ Step press(int device, std::uint32_t timeMs, char32_t symbol, bool repeat = fals
 }
 
 Step clock(std::uint32_t timeMs) { return {KeyPress{0, timeMs}, true}; }
+Step typedNothing(int device) { return {KeyPress{device}, false, true}; }
 
 // Every symbol of text pressed on device, gapMs apart from startMs on.
 std::vector<Step> typed(int device, std::uint32_t startMs, std::uint32_t gapMs, const std::u32string& text)
@@ -84,6 +87,10 @@ std::vector<Seen> run(const std::vector<Step>& steps)
     BurstAssembler assembler;
     std::vector<Seen> seen;
     for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].spoil) {
+            assembler.spoil(steps[i].key.keyboard);
+            continue;
+        }
         const std::vector<Scan> scans =
             steps[i].clockOnly ? assembler.expire(steps[i].key.timeMs) : assembler.press(steps[i].key);
         for (const Scan& scan : scans) seen.push_back({static_cast<int>(i), scan.keyboard, readable(scan.text)});
@@ -155,6 +162,19 @@ const BurstRow burstRows[] = {
     {"Backspace inside a burst",
      typed(keyboard, 1000, 3, U"AX\bBC\n") + typed(keyboard, 1300, 3, U"CD\n"),
      {{8, keyboard, "CD"}}},
+
+    // A claimed key judged after its press was taken in: the operator's
+    // Space, which typed nothing, spoils the burst it starts; one judged
+    // typed data stays in.
+    {"a Space that steps, right before a scanner's keys",
+     std::vector{press(keyboard, 1000, U' '), typedNothing(keyboard)} + typed(keyboard, 1003, 3, U"001\n") +
+         typed(other, 1100, 3, U"XY\n"),
+     {{8, other, "XY"}}},
+    {"a Space typed in a burst", typed(keyboard, 1000, 3, U"A B\n"), {{3, keyboard, "A B"}}},
+    {"only the keyboard judged loses its burst",
+     std::vector{press(keyboard, 1000, U'A'), press(other, 1001, U'X'), press(keyboard, 1003, U' '),
+                 typedNothing(keyboard), press(other, 1004, U'Y'), press(other, 1007, U'\n')},
+     {{5, other, "XY"}}},
 
     // The clock.
     {"the clock wraps within a burst", typed(keyboard, 0xfffffffe, 3, U"ABC\n"), {{3, keyboard, "ABC"}}},
