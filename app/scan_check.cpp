@@ -53,11 +53,11 @@ std::optional<StatusLine> ScanCheck::status(int shownLine, int lineCount)
     return StatusLine{lineOf(shownLine, lineCount) + (confirmed ? texts::confirmedMark : "")};
 }
 
-StatusLine mismatchStatus(std::string_view scanned, int width, const std::function<int(std::string_view)>& widthOf)
+StatusLine mismatchStatus(std::string_view scanned, const std::function<bool(std::string_view)>& fits)
 {
     const Text prefix = texts::scanDiffers;
     Text whole = prefix + Text(scanned);
-    if (widthOf(whole) <= width) return {whole, true};
+    if (fits(whole)) return {whole, true};
 
     // Where each whole character of the scan ends: a byte of 0x80 or above
     // leads a two-byte one.
@@ -71,14 +71,14 @@ StatusLine mismatchStatus(std::string_view scanned, int width, const std::functi
     const auto cut = [&](std::size_t characters) {
         return prefix + Text(scanned.substr(0, characters == 0 ? 0 : ends[characters - 1])) + texts::ellipsis;
     };
-    std::size_t fits = 0;
+    std::size_t longest = 0;
     std::size_t tooWide = ends.size();
-    while (tooWide - fits > 1) {
-        const std::size_t middle = fits + (tooWide - fits) / 2;
-        if (widthOf(cut(middle)) <= width)
-            fits = middle;
+    while (tooWide - longest > 1) {
+        const std::size_t middle = longest + (tooWide - longest) / 2;
+        if (fits(cut(middle)))
+            longest = middle;
         else
             tooWide = middle;
     }
-    return {cut(fits), true};
+    return {cut(longest), true};
 }

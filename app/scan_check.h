@@ -68,6 +68,7 @@ private:
 };
 
 // 标签4 after a scan that differs: "扫描内容不符：" and the scanned text, red.
-// When that is wider than `width` by widthOf (the label's font), the text
-// is cut after a whole character and "…" added, so that the whole fits.
-StatusLine mismatchStatus(std::string_view scanned, int width, const std::function<int(std::string_view)>& widthOf);
+// When that does not fit 标签4 (as fits measures it in the label's font),
+// the text is cut after a whole character and "…" added, so that the whole
+// fits.
+StatusLine mismatchStatus(std::string_view scanned, const std::function<bool(std::string_view)>& fits);

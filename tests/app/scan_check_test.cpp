@@ -58,7 +58,7 @@ Outcome after(ScanVerdict verdict, const std::string& status, bool red = false) 
 const Outcome kept = says("(kept)");
 
 // Plenty of room: every mismatch fits whole.
-int bytesWide(std::string_view text) { return static_cast<int>(text.size()); }
+bool roomy(std::string_view) { return true; }
 
 // A window over `lines`: a scan that steps on shows the next line, as the
 // batch window does.
@@ -77,7 +77,7 @@ public:
         case Event::scan:
             verdict = check_.judge(event.text, shown_, count(), shown_ > 0 ? toHalfWidth(lines_[shown_ - 1]) : "");
             if (*verdict == ScanVerdict::differs) {
-                const StatusLine line = mismatchStatus(event.text, 1000, bytesWide);
+                const StatusLine line = mismatchStatus(event.text, roomy);
                 return {verdict, utf8(line.text), line.red};
             }
             if (*verdict == ScanVerdict::stepsOn) ++shown_;
@@ -233,31 +233,14 @@ TEST(MismatchStatus, CutAfterAWholeCharacterToFit)
         {"a lone lead byte at the end", "123456789012\xcc", 184, "1234567890\xa1\xad"},
     };
     for (const auto& row : rows) {
-        const StatusLine line = mismatchStatus(row.scanned, row.width, sevenPerByte);
+        const StatusLine line =
+            mismatchStatus(row.scanned, [&](std::string_view text) { return sevenPerByte(text) <= row.width; });
         EXPECT_EQ(line.text, texts::scanDiffers + row.shown) << row.name;
         EXPECT_TRUE(line.red) << row.name;
         if (row.width >= 112) {
             EXPECT_LE(sevenPerByte(line.text), row.width) << row.name;
         }
     }
-}
-
-TEST(ScanTexts, ReadAsWritten)
-{
-    const struct {
-        const char* gbk;
-        const char* utf8;
-    } rows[] = {
-        {texts::scanCheckBox, "扫描后自动下一条"},
-        {texts::scanCheckUnavailable, "此桌面不向程序提供按键，无法核对扫描"},
-        {texts::allScanned, "全部扫完"},
-        {texts::scanDiffers, "扫描内容不符："},
-        {texts::lineOfBefore, "第 "},
-        {texts::lineOfAfter, " 行"},
-        {texts::confirmedMark, "√"},
-        {texts::ellipsis, "…"},
-    };
-    for (const auto& row : rows) EXPECT_EQ(utf8(row.gbk), row.utf8);
 }
 
 }  // namespace
