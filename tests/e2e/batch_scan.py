@@ -61,15 +61,11 @@ def main():
     box = wait_for("no check box " + CHECK_BOX, lambda: find(batch, pyatspi.ROLE_CHECK_BOX, CHECK_BOX))
 
     def label4():
-        # 标签4 is the label at (232, 2) of the window.
-        for node in at.walk(batch):
-            if node.getRole() == pyatspi.ROLE_LABEL:
-                x, y, _, _ = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-                if abs(x - 232) <= 2 and abs(y - 2) <= 2:
-                    return node
-        return None
+        # 标签4 is made right after 复选框1.
+        after = box.parent[box.getIndexInParent() + 1]
+        return after if after is not None and after.getRole() == pyatspi.ROLE_LABEL else None
 
-    status = wait_for("no 标签4 at (232, 2)", label4)
+    status = wait_for("no 标签4 after 复选框1", label4)
 
     def expect(what, line, says, seconds=5):
         """The canvas draws line and 标签4 says `says` within `seconds`."""
