@@ -83,6 +83,25 @@ void showPreviousLine(Globals& values)
 // A line of the file on the canvas: code set A.
 CanvasDrawing lineDrawing(const Text& line) { return {true, codeSetA, line}; }
 
+// The number of the line of the list on show, 0 when none is: nothing drawn
+// yet in this window, no file confirmed in it, or a list loaded since.
+int shownLineNumber(const Globals& values)
+{
+    const int line = values.nextLineNumber - 1;
+    if (!values.batchWindow.shownLine || noFileConfirmed() || line < 1 || line > values.batchLines.count()) return 0;
+    return line;
+}
+
+// 标签4, unless it is to keep what it shows.
+void showStatus(const BatchFrontEnd& frontEnd)
+{
+    if (!frontEnd.showStatus) return;
+    Globals& values = globals();
+    const std::optional<StatusLine> status =
+        values.batchWindow.scanCheck.status(shownLineNumber(values), values.batchLines.count());
+    if (status) frontEnd.showStatus(status->text, status->red);
+}
+
 // The common end of start and of every step. currentLine becomes what
 // drawBarcode leaves of it, its half-width folding, which is also what the
 // result label shows.
@@ -92,6 +111,7 @@ void redraw(const BatchFrontEnd& frontEnd)
     values.currentLine = toHalfWidth(values.currentLine);
     values.batchWindow.shownLine = values.currentLine;
     frontEnd.redraw(lineDrawing(values.currentLine));
+    showStatus(frontEnd);
 }
 
 // Shows the box, then redraws unless the window has closed while the box was
@@ -122,6 +142,14 @@ void releaseKeys(const BatchFrontEnd& frontEnd)
     if (frontEnd.stopKeyRefusals) frontEnd.stopKeyRefusals();
     if (values.nextKeyId != 0) frontEnd.releaseKey(values.nextKeyId);
     if (values.previousKeyId != 0) frontEnd.releaseKey(values.previousKeyId);
+}
+
+void stopWatchingScans(const BatchFrontEnd& frontEnd)
+{
+    ScanCheck& check = globals().batchWindow.scanCheck;
+    if (!check.checking()) return;
+    check.setChecking(false);
+    if (frontEnd.watchScans) frontEnd.watchScans(false);
 }
 
 }  // namespace
@@ -159,6 +187,8 @@ void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
     values.batchFileText = bytesToText(readFile(path));
     values.batchLines = splitText(values.batchFileText, Text("\r\n"));
     values.nextLineNumber = 1;
+    values.batchWindow.scanCheck.forgetConfirmations();
+    showStatus(frontEnd);
 
     // A key still claimed would be refused; claim both afresh so every press
     // arrives under the ids stored now.
@@ -256,6 +286,7 @@ void batchWindowClosing(const BatchFrontEnd& frontEnd)
     const CallScope scope;
     destroyAfterCalls(frontEnd);
     if (!isOpenWindow(frontEnd.window)) return;
+    stopWatchingScans(frontEnd);
     releaseKeys(frontEnd);
     globals().batchWindow.window = 0;
     if (frontEnd.handFocusToMainWindow) frontEnd.handFocusToMainWindow();
@@ -267,6 +298,50 @@ void batchWindowDestroyed(const BatchFrontEnd& frontEnd)
     // Gone already: nothing is left to destroy.
     forgetClosedWindow(frontEnd.window);
     if (!isOpenWindow(frontEnd.window)) return;
+    stopWatchingScans(frontEnd);
     releaseKeys(frontEnd);
     globals().batchWindow.window = 0;
+}
+
+void batchScanCheckAvailable(const BatchFrontEnd& frontEnd, bool keysSeen)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window) || !frontEnd.setScanCheckAvailable) return;
+    // Never a box that is checked and checks nothing.
+    frontEnd.setScanCheckAvailable(keysSeen, keysSeen ? Text() : Text(texts::scanCheckUnavailable));
+}
+
+void scanCheckToggled(const BatchFrontEnd& frontEnd, bool checked)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    ScanCheck& check = globals().batchWindow.scanCheck;
+    if (check.checking() != checked && frontEnd.watchScans) frontEnd.watchScans(checked);
+    check.setChecking(checked);
+    showStatus(frontEnd);
+}
+
+void batchScanned(const BatchFrontEnd& frontEnd, const Text& scanned)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    Globals& values = globals();
+    switch (values.batchWindow.scanCheck.judge(scanned, shownLineNumber(values), values.batchLines.count(),
+                                               values.currentLine)) {
+    case ScanVerdict::ignored: return;
+    case ScanVerdict::stepsOn:
+        // As Space steps: the judge saw a line after this one.
+        showNextLine(values);
+        return redraw(frontEnd);
+    case ScanVerdict::lastLine: return showStatus(frontEnd);
+    case ScanVerdict::differs:
+        if (frontEnd.showStatus) {
+            const auto fits = [&](std::string_view text) {
+                return !frontEnd.statusFits || frontEnd.statusFits(Text(text));
+            };
+            const StatusLine status = mismatchStatus(scanned, fits);
+            frontEnd.showStatus(status.text, status.red);
+        }
+        return;
+    }
 }

@@ -9,11 +9,13 @@
 // 1. When it builds a window (from batchWindowLayout, layout.h), it calls
 //    openBatchWindow and keeps the number in its BatchFrontEnd, whose
 //    members carry out what the routines ask, in the order they ask it.
+//    Once the window is built it calls batchScanCheckAvailable.
 // 2. It forwards each event to the routine of that event: a click on
 //    按钮1 to chooseBatchFile, on 按钮3 to startBatch, on 按钮2 to
 //    openBatchFile; a hot key press (the feedback event of 标签2) to
 //    hotKeyStep; a claim the desktop takes back later to batchKeyRefused;
-//    a change of scale to batchScaleChanged; the window closing to
+//    a change of scale to batchScaleChanged; a change of 复选框1 to
+//    scanCheckToggled, a scan to batchScanned; the window closing to
 //    batchWindowClosing, and its destruction to batchWindowDestroyed.
 // 3. It never changes the navigation state itself, and never destroys a
 //    window the user closes: it hides it, and destroyWindow is called.
@@ -88,6 +90,17 @@ struct BatchFrontEnd {
     // (at once when none was); never called for a window destroyed without
     // closing.
     std::function<void()> destroyWindow;
+
+    // The check of scans. Optional: a front end without them has no
+    // 复选框1 and 标签4.
+    // Writes 标签4, in red or in black.
+    std::function<void(const Text& text, bool red)> showStatus;
+    // Whether the text fits 标签4 in its font.
+    std::function<bool(const Text& text)> statusFits;
+    // 复选框1 enabled, or disabled with the tooltip.
+    std::function<void(bool enabled, const Text& tooltip)> setScanCheckAvailable;
+    // Scans are wanted from now on (batchScanned), or no longer.
+    std::function<void(bool watch)> watchScans;
 };
 
 // A new batch window: its state starts as laid out (no file confirmed, no
@@ -136,6 +149,21 @@ void batchScaleChanged(const BatchFrontEnd& frontEnd);
 // A window no longer the open one is only destroyed; closed again, nothing
 // more happens.
 void batchWindowClosing(const BatchFrontEnd& frontEnd);
+
+// Whether the keys that go to other programs can be seen here (keysSeen):
+// 复选框1 enabled, or else disabled with a tooltip that says why.
+void batchScanCheckAvailable(const BatchFrontEnd& frontEnd, bool keysSeen);
+
+// 复选框1 checked or unchecked: scans are watched while it is checked, and
+// 标签4 shows whether the line on show has been confirmed.
+void scanCheckToggled(const BatchFrontEnd& frontEnd, bool checked);
+
+// A scan typed into another program (GBK). With 复选框1 checked and a line
+// on show: the shown line steps on as Space does, or at the last line 标签4
+// says 全部扫完 (no box: it would take the focus from that program), or a
+// scan of anything else leaves the line and 标签4 says what was scanned.
+// The text is dropped once compared.
+void batchScanned(const BatchFrontEnd& frontEnd, const Text& scanned);
 
 // The window is destroyed, closed or not: its keys go back if closing has
 // not given them back already.

@@ -5,6 +5,7 @@
 // routines of main_window.h and batch_window.h read and change these values,
 // and a front end only reads them.
 
+#include "app/scan_check.h"
 #include "base/text.h"
 #include "symbology/code_set.h"
 
@@ -27,6 +28,8 @@ struct BatchWindowState {
     bool keysReleased = false;
     // The line the window's canvas shows, as drawn; none before the first.
     std::optional<Text> shownLine;
+    // 复选框1 and what its scans have found.
+    ScanCheck scanCheck;
 };
 
 // Every program-wide value: reset by initGlobals at start-up, freed by

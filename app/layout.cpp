@@ -30,6 +30,10 @@ constexpr char canvas1[] = "\xbb\xad\xb0\xe5"
                            "1";  // 画板1
 constexpr char dialog1[] = "\xcd\xa8\xd3\xc3\xb6\xd4\xbb\xb0\xbf\xf2"
                            "1";  // 通用对话框1
+constexpr char check1[] = "\xb8\xb4\xd1\xa1\xbf\xf2"
+                          "1";  // 复选框1
+constexpr char label4[] = "\xb1\xea\xc7\xa9"
+                          "4";  // 标签4
 
 constexpr Rgb red{255, 0, 0};
 
@@ -85,6 +89,11 @@ constexpr std::array<ControlLayout, mainControlCount> mainControls{{
     canvas(canvas1, 16, 40, 328, 80),
 }};
 
+constexpr ControlLayout checkBox(const char* name, int x, int y, int width, int height, const char* caption)
+{
+    return ControlLayout{name, ControlKind::checkBox, x, y, width, height, caption};
+}
+
 constexpr ControlLayout openFileDialog(const char* name, int x, int y, int width, int height)
 {
     ControlLayout row{name, ControlKind::openFileDialog, x, y, width, height};
@@ -102,6 +111,9 @@ constexpr std::array<ControlLayout, batchControlCount> batchControls{{
     openFileDialog(dialog1, 8, 152, 24, 32),
     label(label1, 56, 139, 328, 40, "", 29, true, red, TextAlignment::centre),
     canvas(canvas1, 16, 24, 408, 112),
+    // In the strip above the canvas, after the controls above.
+    checkBox(check1, 16, 2, 208, 20, texts::scanCheckBox),
+    label(label4, 232, 2, 184, 20, "", 14, false, black, TextAlignment::right),
 }};
 
 }  // namespace

@@ -19,9 +19,9 @@
 
 #include <span>
 
-enum class ControlKind { label, pushButton, radioButton, editBox, canvas, openFileDialog };
+enum class ControlKind { label, pushButton, radioButton, checkBox, editBox, canvas, openFileDialog };
 
-enum class TextAlignment { left, centre };
+enum class TextAlignment { left, centre, right };
 
 struct ControlLayout {
     const char* name;  // GBK: 标签1, 按钮1, ... as the layout names them
@@ -33,7 +33,7 @@ struct ControlLayout {
     const char* caption = "";  // GBK; for an edit box its initial content
     bool visible = true;
     bool enabled = true;
-    bool checked = false;  // radio buttons
+    bool checked = false;  // radio buttons and check boxes
     int fontHeight = 0;    // character height in pixels; 0: the default GUI font
     bool bold = false;
     Rgb textColor = black;
@@ -86,6 +86,8 @@ enum BatchWindowControl : int {
     batchDialog1,  // the open-file dialog
     batchLabel1,   // the shown line
     batchCanvas1,
+    batchCheck1,  // 扫描后自动下一条: scans step the list
+    batchLabel4,  // the status line
     batchControlCount
 };
 

@@ -86,6 +86,26 @@ inline constexpr char cancel[] = "\xc8\xa1\xcf\xfb";
 inline constexpr char exportSummary[] = "\xd2\xd1\xb5\xbc\xb3\xf6 %1 \xb8\xf6\xcc\xf5\xc2\xeb\xa3\xac"
                                         "%2 \xd0\xd0\xce\xde\xb7\xa8\xc9\xfa\xb3\xc9\xcc\xf5\xc2\xeb";
 
+// The check of scans (复选框1) and the status line (标签4).
+// 扫描后自动下一条, the caption of 复选框1
+inline constexpr char scanCheckBox[] = "\xc9\xa8\xc3\xe8\xba\xf3\xd7\xd4\xb6\xaf\xcf\xc2\xd2\xbb\xcc\xf5";
+// 此桌面不向程序提供按键，无法核对扫描, 复选框1's tooltip where the keys of
+// other programs cannot be seen
+inline constexpr char scanCheckUnavailable[] =
+    "\xb4\xcb\xd7\xc0\xc3\xe6\xb2\xbb\xcf\xf2\xb3\xcc\xd0\xf2\xcc\xe1\xb9\xa9\xb0\xb4\xbc\xfc\xa3\xac"
+    "\xce\xde\xb7\xa8\xba\xcb\xb6\xd4\xc9\xa8\xc3\xe8";
+// 全部扫完: the last line confirmed
+inline constexpr char allScanned[] = "\xc8\xab\xb2\xbf\xc9\xa8\xcd\xea";
+// 扫描内容不符：, followed by the scanned text
+inline constexpr char scanDiffers[] = "\xc9\xa8\xc3\xe8\xc4\xda\xc8\xdd\xb2\xbb\xb7\xfb\xa3\xba";
+// 第 and 行 around "k / n": 第 3 / 10 行
+inline constexpr char lineOfBefore[] = "\xb5\xda ";
+inline constexpr char lineOfAfter[] = " \xd0\xd0";
+// √, after the line of a confirmed line
+inline constexpr char confirmedMark[] = "\xa1\xcc";
+// …, where a text is cut to fit
+inline constexpr char ellipsis[] = "\xa1\xad";
+
 // Program identity: Quobix7条码生成
 inline constexpr char displayName[] = "Quobix7\xcc\xf5\xc2\xeb\xc9\xfa\xb3\xc9";
 

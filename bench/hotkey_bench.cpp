@@ -2,9 +2,12 @@
 // Xvfb of its own: a press that is typed data, from the moment XTEST sends
 // it to its arrival in the focused window of another client; and an
 // operator's press, from the moment it is sent to the feedback event on the
-// user-interface thread. Goal for both: median under 2 ms.
+// user-interface thread. Goal for both: median under 2 ms, also for the
+// typed-data press while scans are watched, every key then read under its
+// keyboard's state and put into its burst on the way.
 
 #include "hotkey_xinput.h"
+#include "hotkeys/hotkeys.h"
 #include "tests/support/xvfb_server.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
@@ -77,6 +80,16 @@ void typedDataToFocusedWindow(benchmark::State& state)
     reportLatencies(state, micros);
 }
 BENCHMARK(typedDataToFocusedWindow)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The same while the batch window checks scans: every key of every keyboard
+// goes through the burst assembly.
+void typedDataToFocusedWindowWatchingScans(benchmark::State& state)
+{
+    hotkeys::HotKeys::instance()->watchScans(true);
+    typedDataToFocusedWindow(state);
+    hotkeys::HotKeys::instance()->watchScans(false);
+}
+BENCHMARK(typedDataToFocusedWindowWatchingScans)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // An isolated space, well apart from the keyboard's previous press: the
 // operator's, which raises feedback on the user-interface thread.

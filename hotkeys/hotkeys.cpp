@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -211,6 +212,7 @@ HotKeys::HotKeys(std::vector<std::unique_ptr<Backend>> chain, QObject* parent)
             Qt::QueuedConnection);
         connect(
             backend, &Backend::available, this, [state, index] { state->onAvailable(index); }, Qt::QueuedConnection);
+        connect(backend, &Backend::scanned, this, &HotKeys::scanned, Qt::QueuedConnection);
     }
 }
 
@@ -256,5 +258,16 @@ int HotKeys::claim(QWindow* owner, Modifiers modifiers, int key)
 }
 
 void HotKeys::release(int id) { state_->registry.remove(id); }
+
+bool HotKeys::seesKeys() const
+{
+    return std::any_of(state_->chain.begin(), state_->chain.end(),
+                       [](const std::unique_ptr<Backend>& backend) { return backend->seesKeys(); });
+}
+
+void HotKeys::watchScans(bool watch)
+{
+    for (const auto& backend : state_->chain) backend->watchScans(watch);
+}
 
 }  // namespace hotkeys

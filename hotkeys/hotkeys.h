@@ -65,6 +65,14 @@ public:
     // Gives the key of that id back; unknown ids and 0 are ignored.
     void release(int id);
 
+    // Whether scans can be told here: a backend sees every key press of the
+    // desktop, keyboard by keyboard (X11 with X Input 2.2). In a Wayland
+    // session no program sees the keys of another.
+    bool seesKeys() const;
+    // Reports scans from now on (scanned), or no longer. Until then, and
+    // after, no key of another program is held.
+    void watchScans(bool watch);
+
 signals:
     // A press of the key of id, emitted by the user-interface thread's event
     // loop (never inside claim or release), once per press.
@@ -72,6 +80,10 @@ signals:
     // No backend holds the key of id any more: it raises nothing and can be
     // claimed again.
     void lost(int id);
+    // A scan (burst.h) typed into whatever program has the focus, while
+    // scans are watched; emitted by the event loop. The text is the
+    // receiver's to compare and drop.
+    void scanned(const QString& text);
 
 private:
     struct State;

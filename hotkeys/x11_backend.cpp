@@ -7,6 +7,8 @@
 // operator's press is kept and reported, and the facility raises it on the
 // user-interface thread. This file keeps the grabs and the judging of
 // presses; which presses are typed data is the shared rule of typing.h.
+// While scans are watched, the same thread puts every key press together
+// into scans (x11_scans.h).
 
 #include "hotkeys/backends.h"
 #include "hotkeys/keymap.h"
@@ -14,6 +16,7 @@
 #include "hotkeys/typing.h"
 #include "hotkeys/x11_connection.h"
 #include "hotkeys/x11_errors.h"
+#include "hotkeys/x11_scans.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -142,6 +145,8 @@ public:
     QString name() const override { return QStringLiteral("x11"); }
     Answer claim(QWindow* owner, int modifierCode, int keyCode) override;
     void release(int modifierCode, int keyCode) override;
+    bool seesKeys() const override { return scans_.seesKeys(); }
+    void watchScans(bool watch) override;
 
 private:
     xcb_window_t rootFor(QWindow* owner) const;
@@ -173,6 +178,7 @@ private:
     std::vector<int> masters_;  // every master keyboard's id
     TypingHistory history_;
     std::map<int, std::string> deviceNames_;
+    X11Scans scans_;
 
     // Last: while the application goes down, its thread ends before the
     // state it works on goes, and its display closes, taking the grabs along.
@@ -183,6 +189,7 @@ X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
     : qtConnection_(qtConnection),
       display_(display),
       errors_(display),
+      scans_(display, [this](std::u32string text) { emit scanned(QString::fromStdU32String(text)); }),
       connection_(display)
 {
     int event = 0;
@@ -195,10 +202,12 @@ X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
 
     // Every key press of every keyboard, raw (before any grab and before
     // the focus is looked at), tells the typed-data rule when each device
-    // last pressed a key; the hierarchy events tell of keyboards added (to
-    // be grabbed too) and of device names that may have changed.
+    // last pressed a key, and every press and release makes the scans; the
+    // hierarchy events tell of keyboards added (to be grabbed too) and of
+    // device names that may have changed.
     unsigned char rawBits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(rawBits, XI_RawKeyPress);
+    XISetMask(rawBits, XI_RawKeyRelease);
     unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(hierarchyBits, XI_HierarchyChanged);
     XIEventMask masks[] = {{XIAllMasterDevices, sizeof rawBits, rawBits},
@@ -219,7 +228,7 @@ X11Backend::X11Backend(xcb_connection_t* qtConnection, Display* display)
         xkbEvent_ = -1;
     }
     XSync(display_, False);
-    connection_.start([this](XEvent& event) { handle(event); });
+    connection_.start([this](XEvent& event) { handle(event); }, [this] { return scans_.idle(); });
 }
 
 xcb_window_t X11Backend::rootFor(QWindow* owner) const
@@ -318,9 +327,11 @@ void X11Backend::hierarchyChanged(int flags)
     deviceNames_.clear();
     if ((flags & (XIMasterAdded | XIMasterRemoved)) == 0) return;
     const std::vector<int> masters = masterKeyboards();
-    for (const int master : masters)
-        if (std::find(masters_.begin(), masters_.end(), master) == masters_.end())
-            for (const Grab& grab : grabs_) grabOn(master, grab);
+    for (const int master : masters) {
+        if (std::find(masters_.begin(), masters_.end(), master) != masters_.end()) continue;
+        for (const Grab& grab : grabs_) grabOn(master, grab);
+        scans_.masterAdded(master);
+    }
     masters_ = masters;
     XSync(display_, False);
 }
@@ -330,6 +341,7 @@ void X11Backend::mappingChanged()
     // The keys may sit on other keycodes now, and the locks on other
     // modifier bits: every grab is made again under the new maps. A key
     // that cannot be grabbed any more is reported refused.
+    scans_.keymapChanged();
     const KeyboardMap map(display_);
     std::vector<Grab> kept;
     for (Grab grab : grabs_) {
@@ -389,6 +401,11 @@ void X11Backend::release(int modifierCode, int keyCode)
         ungrab(*held);
         grabs_.erase(held);
     });
+}
+
+void X11Backend::watchScans(bool watch)
+{
+    connection_.call([&] { scans_.watch(watch, masters_); });
 }
 
 const std::string& X11Backend::deviceName(int device)
@@ -454,6 +471,14 @@ void X11Backend::handle(XEvent& event)
             return std::find(grab.keycodes.begin(), grab.keycodes.end(), raw.detail) != grab.keycodes.end();
         });
         if (!grabbed) history_.note(raw.sourceid, static_cast<std::uint32_t>(raw.time), false);
+        // Raw events of the master keyboards: deviceid is the master,
+        // sourceid the keyboard that pressed the key.
+        scans_.rawKey(raw.deviceid, raw.sourceid, raw.time, raw.detail, true);
+        break;
+    }
+    case XI_RawKeyRelease: {
+        const auto& raw = *static_cast<const XIRawEvent*>(cookie.data);
+        scans_.rawKey(raw.deviceid, raw.sourceid, raw.time, raw.detail, false);
         break;
     }
     case XI_HierarchyChanged: hierarchyChanged(static_cast<const XIHierarchyEvent*>(cookie.data)->flags); break;
@@ -469,6 +494,9 @@ void X11Backend::judge(const XIDeviceEvent& press)
     const Grab* claimed = match(press.root, static_cast<std::uint16_t>(press.mods.effective), press.detail);
     const bool typed = claimed && isTypedData(press.sourceid, deviceName(press.sourceid), time, repeat, history_);
     history_.note(press.sourceid, time, repeat);
+    // Its raw press came first and went into its burst as what it types;
+    // the operator's press types nothing, and no scanner holds a key.
+    if (claimed && (!typed || repeat)) scans_.typedNothing(press.sourceid);
 
     // Posted before the keyboard moves on, so the feedback of a press is on
     // its way before any later key reaches anyone.

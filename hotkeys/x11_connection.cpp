@@ -31,9 +31,10 @@ X11Connection::~X11Connection()
         if (fd >= 0) close(fd);
 }
 
-void X11Connection::start(std::function<void(XEvent& event)> handle)
+void X11Connection::start(std::function<void(XEvent& event)> handle, std::function<int()> idle)
 {
     handle_ = std::move(handle);
+    idle_ = std::move(idle);
     thread_ = std::thread([this] { run(); });
 }
 
@@ -77,8 +78,11 @@ void X11Connection::run()
             handle_(event);
         }
         // Without a pipe to wake it, the thread looks for work now and then.
+        int timeout = wakeFds_[0] >= 0 ? -1 : 10;
+        const int due = idle_ ? idle_() : -1;
+        if (due >= 0 && (timeout < 0 || due < timeout)) timeout = due;
         pollfd ready[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (poll(ready, 2, wakeFds_[0] >= 0 ? -1 : 10) < 0) continue;
+        if (poll(ready, 2, timeout) < 0) continue;
         if (ready[1].revents & POLLIN) {
             char bytes[64];
             static_cast<void>(read(wakeFds_[0], bytes, sizeof bytes));

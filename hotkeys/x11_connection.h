@@ -33,7 +33,10 @@ public:
 
     // Starts the thread: from now on it runs the work handed to call() and
     // hands every event of the display to handle, in the order they come.
-    void start(std::function<void(XEvent& event)> handle);
+    // Before each wait it calls idle, if given, which returns how long the
+    // thread may wait before idle is due again (milliseconds, -1 for as long
+    // as nothing comes).
+    void start(std::function<void(XEvent& event)> handle, std::function<int()> idle = {});
 
     // Runs work on the thread and waits for it to end.
     void call(const std::function<void()>& work);
@@ -45,6 +48,7 @@ private:
     Display* display_;
     int wakeFds_[2] = {-1, -1};
     std::function<void(XEvent&)> handle_;
+    std::function<int()> idle_;
 
     std::mutex mutex_;
     std::condition_variable done_;

@@ -14,7 +14,7 @@ quobix_group_build=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zlib1g-dev
-  libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev
+  libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev libxkbcommon-x11-dev libx11-xcb-dev
 )
 # The tests that need no desktop: a virtual screen, its tools (xclip reads
 # the clipboard), both decoders, an SVG renderer of its own, the fonts, and

@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/pictures.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -57,8 +58,8 @@ void openWithDesktop(const QString& path)
 
 BatchWindowServices& batchWindowServices()
 {
-    static BatchWindowServices services{showOpenFileDialog, showMessageBox, openWithDesktop,
-                                        registerHotKey,     releaseHotKey,  setHotKeyRefusalHandler};
+    static BatchWindowServices services{showOpenFileDialog, showMessageBox,          openWithDesktop, registerHotKey,
+                                        releaseHotKey,      setHotKeyRefusalHandler, hotKeysSeeScans, setScanHandler};
     return services;
 }
 
@@ -80,6 +81,8 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     layout::applyRow(*pathLabel_, batchWindowLayout.controls[batchLabel2]);
     lineLabel_ = static_cast<QLabel*>(control(batchLabel1));
     canvas_ = static_cast<Canvas*>(control(batchCanvas1));
+    scanCheckBox_ = static_cast<QCheckBox*>(control(batchCheck1));
+    statusLabel_ = static_cast<QLabel*>(control(batchLabel4));
 
     frontEnd_.window = openBatchWindow();
     frontEnd_.chooseFile = [this](const Text& initialFile) -> std::optional<Text> {
@@ -110,6 +113,24 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     frontEnd_.destroyWindow = [self = QPointer<BatchWindow>(this)] {
         if (self) self->deleteLater();
     };
+    frontEnd_.showStatus = [this](const Text& text, bool red) {
+        layout::styleLabel(*statusLabel_, batchWindowLayout.controls[batchLabel4].fontHeight, false,
+                           red ? QColor(255, 0, 0) : QColor(Qt::black), Qt::AlignRight);
+        statusLabel_->setText(fromGbk(text));
+    };
+    frontEnd_.statusFits = [this](const Text& text) {
+        return statusLabel_->fontMetrics().horizontalAdvance(fromGbk(text)) <= statusLabel_->contentsRect().width();
+    };
+    frontEnd_.setScanCheckAvailable = [this](bool enabled, const Text& tooltip) {
+        scanCheckBox_->setEnabled(enabled);
+        scanCheckBox_->setToolTip(fromGbk(tooltip));
+    };
+    frontEnd_.watchScans = [this](bool watch) {
+        if (!watch) return batchWindowServices().onScan({});
+        batchWindowServices().onScan([self = QPointer<BatchWindow>(this)](const QString& text) {
+            if (self) batchScanned(self->frontEnd_, toGbk(text));
+        });
+    };
 
     frontEnd_.pictures = pictureFrontEnd(this, canvas_, frontEnd_.showMessage);
 
@@ -120,6 +141,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     // On a screen of another scale the line shown is laid out anew; a
     // canvas still blank stays blank.
     connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] { batchScaleChanged(frontEnd_); });
+    connect(scanCheckBox_, &QCheckBox::toggled, this, [this](bool checked) { scanCheckToggled(frontEnd_, checked); });
     canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(canvas_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         showCanvasMenu(this, canvas_->mapToGlobal(at), batchCanvasMenu(),
@@ -135,6 +157,7 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     batchWindowServices().onKeyRefused([self = QPointer<BatchWindow>(this)](int id) {
         if (self) batchKeyRefused(self->frontEnd_, id);
     });
+    batchScanCheckAvailable(frontEnd_, batchWindowServices().seesScans());
 }
 
 BatchWindow::~BatchWindow() { batchWindowDestroyed(frontEnd_); }

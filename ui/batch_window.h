@@ -11,6 +11,7 @@
 
 class Canvas;
 class FeedbackLabel;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,11 @@ struct BatchWindowServices {
     // Sets the one handler that hears of a granted key taken back later
     // (setHotKeyRefusalHandler); an empty handler stops the calls.
     std::function<void(std::function<void(int id)> handler)> onKeyRefused;
+    // Whether scans typed into other programs can be told (hotKeysSeeScans).
+    std::function<bool()> seesScans;
+    // Sets the one handler of scans (setScanHandler); an empty handler stops
+    // watching.
+    std::function<void(std::function<void(const QString& text)> handler)> onScan;
 };
 
 // The services the windows use; tests replace members before opening one.
@@ -56,6 +62,8 @@ public:
     FeedbackLabel* label2() const { return pathLabel_; }
     QLabel* label1() const { return lineLabel_; }
     Canvas* canvas1() const { return canvas_; }
+    QCheckBox* check1() const { return scanCheckBox_; }
+    QLabel* label4() const { return statusLabel_; }
 
     // The file name of the dialog: empty until a file is confirmed in this
     // window.
@@ -73,6 +81,8 @@ private:
     FeedbackLabel* pathLabel_ = nullptr;   // 标签2, target of the hot keys
     QLabel* lineLabel_ = nullptr;          // 标签1, the shown line
     Canvas* canvas_ = nullptr;             // 画板1
+    QCheckBox* scanCheckBox_ = nullptr;    // 复选框1, scans step the list
+    QLabel* statusLabel_ = nullptr;        // 标签4, the status line
     QPointer<QWidget> mainWindow_;
     BatchFrontEnd frontEnd_;
 };

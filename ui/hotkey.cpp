@@ -17,6 +17,7 @@ namespace {
 // The state below belongs to the user-interface thread.
 QPointer<FeedbackLabel> target;
 std::function<void(int)> refusalHandler;
+std::function<void(const QString&)> scanHandler;
 QPointer<hotkeys::HotKeys> heard;
 
 // The layer's facility, its presses and losses handed on here.
@@ -32,6 +33,9 @@ hotkeys::HotKeys* facility()
         });
         QObject::connect(keys, &hotkeys::HotKeys::lost, keys, [](int id) {
             if (refusalHandler) refusalHandler(id);
+        });
+        QObject::connect(keys, &hotkeys::HotKeys::scanned, keys, [](const QString& text) {
+            if (scanHandler) scanHandler(text);
         });
     }
     return keys;
@@ -60,3 +64,16 @@ bool hotKeysSupported()
 }
 
 void setHotKeyRefusalHandler(std::function<void(int id)> handler) { refusalHandler = std::move(handler); }
+
+bool hotKeysSeeScans()
+{
+    const hotkeys::HotKeys* keys = facility();
+    return keys && keys->seesKeys();
+}
+
+void setScanHandler(std::function<void(const QString& text)> handler)
+{
+    const bool watch = static_cast<bool>(handler);
+    scanHandler = std::move(handler);
+    if (hotkeys::HotKeys* keys = facility()) keys->watchScans(watch);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -40,3 +42,13 @@ bool hotKeysSupported();
 // any more and its key can be registered again. One handler for the
 // process; a new one replaces the old, an empty one stops the calls.
 void setHotKeyRefusalHandler(std::function<void(int id)> handler);
+
+// Whether scans typed into other programs can be told here: the keys that go
+// to other programs are seen, keyboard by keyboard (X11 with X Input 2.2;
+// not in a Wayland session).
+bool hotKeysSeeScans();
+
+// The one handler of scans: called on the user-interface thread with the
+// text of each scan typed into whatever program has the focus. Scans are
+// watched while there is a handler; an empty one stops watching.
+void setScanHandler(std::function<void(const QString& text)> handler);

@@ -4,6 +4,7 @@
 #include "ui/gbk.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,7 +72,12 @@ QColor toQColor(Rgb color) { return QColor(color.red, color.green, color.blue); 
 
 Qt::Alignment toQtAlignment(TextAlignment alignment)
 {
-    return alignment == TextAlignment::centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    switch (alignment) {
+    case TextAlignment::centre: return Qt::AlignHCenter;
+    case TextAlignment::right: return Qt::AlignRight;
+    case TextAlignment::left: break;
+    }
+    return Qt::AlignLeft;
 }
 
 }  // namespace
@@ -95,6 +101,12 @@ void applyRow(QWidget& control, const ControlLayout& row)
         radio.setChecked(row.checked);
         break;
     }
+    case ControlKind::checkBox: {
+        auto& box = static_cast<QCheckBox&>(control);
+        box.setText(caption);
+        box.setChecked(row.checked);
+        break;
+    }
     case ControlKind::editBox: {
         auto& edit = static_cast<QLineEdit&>(control);
         edit.setText(caption);
@@ -116,6 +128,7 @@ QWidget* createControl(QWidget& window, const ControlLayout& row)
     case ControlKind::label: control = new QLabel(&window); break;
     case ControlKind::pushButton: control = new QPushButton(&window); break;
     case ControlKind::radioButton: control = new QRadioButton(&window); break;
+    case ControlKind::checkBox: control = new QCheckBox(&window); break;
     case ControlKind::editBox: control = new QLineEdit(&window); break;
     case ControlKind::canvas: control = new Canvas(&window); break;
     case ControlKind::openFileDialog: return nullptr;

@@ -47,7 +47,7 @@ void styleEditBox(QWidget& editBox);
 
 // Gives `control` the row's name, place, caption, font, colours and
 // initial state. `control` is of the row's kind: a QLabel, QPushButton,
-// QRadioButton, QLineEdit or Canvas.
+// QRadioButton, QCheckBox, QLineEdit or Canvas.
 void applyRow(QWidget& control, const ControlLayout& row);
 
 // A new widget of the row's kind, a child of `window`, with applyRow done;

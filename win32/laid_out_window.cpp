@@ -17,9 +17,13 @@ DWORD styleOf(const ControlLayout& row)
     DWORD style = WS_CHILD | (row.visible ? WS_VISIBLE : 0) | (row.enabled ? 0 : WS_DISABLED);
     switch (row.kind) {
     case ControlKind::label:
-        return style | SS_NOPREFIX | SS_CENTERIMAGE | (row.alignment == TextAlignment::centre ? SS_CENTER : SS_LEFT);
+        return style | SS_NOPREFIX | SS_CENTERIMAGE |
+               (row.alignment == TextAlignment::centre  ? SS_CENTER
+                : row.alignment == TextAlignment::right ? SS_RIGHT
+                                                        : SS_LEFT);
     case ControlKind::pushButton: return style | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
     case ControlKind::radioButton: return style | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_LEFT | BS_VCENTER;
+    case ControlKind::checkBox: return style | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER;
     case ControlKind::editBox: return style | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
     default: return style;
     }
@@ -153,6 +157,8 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
     laidOut.controls.assign(layout.controls.size(), nullptr);
     laidOut.fonts.clear();
     laidOut.fonts.resize(layout.controls.size());
+    laidOut.textColors.clear();
+    for (const ControlLayout& row : layout.controls) laidOut.textColors.push_back(row.textColor);
     for (std::size_t i = 0; i < layout.controls.size(); ++i) {
         const ControlLayout& row = layout.controls[i];
         if (row.kind == ControlKind::openFileDialog) continue;
@@ -172,13 +178,20 @@ bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, con
         laidOut.controls[i] = control;
         laidOut.fonts[i] = makeGuiFont(row.fontHeight, row.bold, laidOut.dpi);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(laidOut.fonts[i].get()), FALSE);
-        if (row.kind == ControlKind::radioButton && row.checked) ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        if ((row.kind == ControlKind::radioButton || row.kind == ControlKind::checkBox) && row.checked)
+            ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         if (row.kind == ControlKind::editBox) {
             ::SendMessageW(control, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
             ::SetWindowSubclass(control, editBoxProc, 1, 0);
         }
     }
     return true;
+}
+
+void setTextColor(LaidOutWindow& laidOut, int row, Rgb color)
+{
+    laidOut.textColors[static_cast<std::size_t>(row)] = color;
+    ::InvalidateRect(laidOut.control(row), nullptr, TRUE);
 }
 
 bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -191,7 +204,8 @@ bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LP
         const HWND control = reinterpret_cast<HWND>(lParam);
         const auto found = std::find(laidOut.controls.begin(), laidOut.controls.end(), control);
         if (found == laidOut.controls.end()) return false;
-        const ControlLayout& row = laidOut.layout->controls[static_cast<std::size_t>(found - laidOut.controls.begin())];
+        const auto index = static_cast<std::size_t>(found - laidOut.controls.begin());
+        const ControlLayout& row = laidOut.layout->controls[index];
         if (row.kind == ControlKind::editBox) {
             // Black on white, enabled or not.
             ::SetTextColor(dc, RGB(0, 0, 0));
@@ -199,7 +213,7 @@ bool handleLayoutMessage(LaidOutWindow& laidOut, UINT message, WPARAM wParam, LP
             result = reinterpret_cast<LRESULT>(whiteBrush());
             return true;
         }
-        ::SetTextColor(dc, colorOf(row.textColor));
+        ::SetTextColor(dc, colorOf(laidOut.textColors[index]));
         ::SetBkColor(dc, faceColor());
         result = reinterpret_cast<LRESULT>(faceBrush());
         return true;

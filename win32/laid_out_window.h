@@ -16,8 +16,9 @@
 struct LaidOutWindow {
     const WindowLayout* layout = nullptr;
     HWND window = nullptr;
-    std::vector<HWND> controls;  // one per row; the dialog's row stays null
-    std::vector<Font> fonts;     // one per row; none for the canvas and the dialog
+    std::vector<HWND> controls;   // one per row; the dialog's row stays null
+    std::vector<Font> fonts;      // one per row; none for the canvas and the dialog
+    std::vector<Rgb> textColors;  // one per row: the layout's, or what setTextColor gave it
     Win32Canvas canvas;
     int dpi = 96;
     // Draws the canvas again from what it shows (not its old pixels), after
@@ -36,6 +37,9 @@ struct LaidOutWindow {
 // size its frame measures (centredOnScreen), its controls and canvas; `self`
 // is passed as the creation parameter.
 bool createLaidOutWindow(LaidOutWindow& laidOut, const WindowLayout& layout, const wchar_t* className, void* self);
+
+// Draws the text of the control of `row` in `color` from now on.
+void setTextColor(LaidOutWindow& laidOut, int row, Rgb color);
 
 // WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT, WM_CTLCOLORBTN and WM_DPICHANGED of a
 // laid-out window; true when handled, with the result. A new DPI lays the

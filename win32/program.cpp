@@ -94,7 +94,48 @@ struct BatchView {
     LaidOutWindow laidOut;
     HWND lastFocus = nullptr;
     BatchFrontEnd frontEnd;
+    HWND toolTip = nullptr;  // owned by the window, which destroys it with itself
 };
+
+// Posted to the batch window that watches scans when the hook has found one.
+constexpr UINT scanFound = WM_APP + 2;
+
+// Whether the text fits the label in the label's font.
+bool fitsLabel(HWND label, const std::wstring& text)
+{
+    RECT area{};
+    ::GetClientRect(label, &area);
+    const WindowDc dc(label);
+    const Selection selected(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx <= area.right - area.left;
+}
+
+// A tooltip over the control, shown also while it is disabled: the tool is
+// the window's area over it, since a disabled control gets no mouse
+// messages. An empty text takes it away.
+void setToolTip(BatchView& view, HWND control, const Text& text)
+{
+    if (!view.toolTip) {
+        view.toolTip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                         view.laidOut.window, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        if (!view.toolTip) return;
+    }
+    std::wstring wide = toWide(text);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = view.laidOut.window;
+    tool.uId = 1;
+    ::SendMessageW(view.toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (wide.empty()) return;
+    ::GetWindowRect(control, &tool.rect);
+    ::MapWindowPoints(nullptr, view.laidOut.window, reinterpret_cast<POINT*>(&tool.rect), 2);
+    tool.lpszText = wide.data();
+    ::SendMessageW(view.toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
 
 // Every batch view whose window has not reached WM_NCDESTROY; the one made
 // last is the one 按钮1 of the main window brings forward.
@@ -143,6 +184,21 @@ void makeFrontEnd(BatchView& view)
         ::SetFocus(mainWindow);
     };
     frontEnd.destroyWindow = [self] { ::DestroyWindow(self->laidOut.window); };
+    frontEnd.showStatus = [self](const Text& text, bool red) {
+        setTextColor(self->laidOut, batchLabel4, red ? Rgb{255, 0, 0} : black);
+        ::SetWindowTextW(self->laidOut.control(batchLabel4), toWide(text).c_str());
+    };
+    frontEnd.statusFits = [self](const Text& text) {
+        return fitsLabel(self->laidOut.control(batchLabel4), toWide(text));
+    };
+    frontEnd.setScanCheckAvailable = [self](bool enabled, const Text& toolTip) {
+        const HWND box = self->laidOut.control(batchCheck1);
+        ::EnableWindow(box, enabled ? TRUE : FALSE);
+        setToolTip(*self, box, toolTip);
+    };
+    frontEnd.watchScans = [self](bool watch) {
+        hotkeys::watchScans(watch ? self->laidOut.window : nullptr, scanFound);
+    };
     frontEnd.pictures = pictureFrontEnd([self] { return self->laidOut.window; },
                                         [self] { return self->laidOut.canvas.devicePixels().ratio(); }, showMessage);
 }
@@ -176,9 +232,14 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
             startBatch(frontEnd);
         } else if (control == view.laidOut.control(batchButton2)) {
             openBatchFile(frontEnd, windowTextOf(view.laidOut.control(batchEdit1)));
+        } else if (control == view.laidOut.control(batchCheck1)) {
+            scanCheckToggled(frontEnd, ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
         }
         return true;
     }
+    case scanFound:
+        for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, wideToGbk(scan));
+        return true;
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
         // 标签2 of this window.
@@ -227,6 +288,7 @@ void createBatchWindow()
     // At another DPI the line shown is laid out anew; a canvas still blank
     // stays blank.
     view->laidOut.redraw = [view] { batchScaleChanged(view->frontEnd); };
+    batchScanCheckAvailable(view->frontEnd, hotkeys::seesKeys());
     ::ShowWindow(view->laidOut.window, SW_SHOWNORMAL);
     ::UpdateWindow(view->laidOut.window);
 }

@@ -6,7 +6,6 @@
 #include "app/globals.h"
 #include "app/texts.h"
 #include "scripted_front_end.h"
-#include "tests/support/fatal_error_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +23,8 @@ const Text atTheEnd(texts::atTheEnd);
 const Text noMore(texts::noMore);
 const Text hotKeysRefused(messages::hotKeysRefused);
 
-// A read outside the lines is a fatal error: here it fails the test alone.
-class BatchWindowTest : public FatalErrorTrap {
+class BatchWindowTest : public ProgramStateTest {
 protected:
-    void SetUp() override
-    {
-        FatalErrorTrap::SetUp();
-        initGlobals();
-    }
-    void TearDown() override
-    {
-        releaseGlobals();
-        FatalErrorTrap::TearDown();
-    }
-
     Files files;
     // Two lines, and the file the navigation table runs on.
     const Text twoLines = files.write("two.txt", "AB\r\nCD\r\n");

@@ -59,6 +59,14 @@ TEST(Texts, ReadAsWritten)
         {messages::mainWindowFailed, "载入启动窗口失败"},
         {messages::errorTitle, "错误"},
         {messages::hotKeysRefused, "全局热键注册失败，空格键和删除键无法使用"},
+        {texts::scanCheckBox, "扫描后自动下一条"},
+        {texts::scanCheckUnavailable, "此桌面不向程序提供按键，无法核对扫描"},
+        {texts::allScanned, "全部扫完"},
+        {texts::scanDiffers, "扫描内容不符："},
+        {texts::lineOfBefore, "第 "},
+        {texts::lineOfAfter, " 行"},
+        {texts::confirmedMark, "√"},
+        {texts::ellipsis, "…"},
     };
     for (const TextRow& row : rows) EXPECT_EQ(utf8(row.gbk), row.utf8);
 }
@@ -105,7 +113,8 @@ std::string listedClass(ControlKind kind)
     switch (kind) {
     case ControlKind::label: return "Static";
     case ControlKind::pushButton:
-    case ControlKind::radioButton: return "Button";
+    case ControlKind::radioButton:
+    case ControlKind::checkBox: return "Button";
     case ControlKind::editBox: return "Edit";
     case ControlKind::canvas: return "Quobix7Canvas";
     case ControlKind::openFileDialog: break;
@@ -229,6 +238,7 @@ TEST_P(Layout, NamesSayTheirKind)
         case ControlKind::label: word = "标签"; break;
         case ControlKind::pushButton: word = "按钮"; break;
         case ControlKind::radioButton: word = "单选框"; break;
+        case ControlKind::checkBox: word = "复选框"; break;
         case ControlKind::editBox: word = "编辑框"; break;
         case ControlKind::canvas: word = "画板"; break;
         case ControlKind::openFileDialog: word = "通用对话框"; break;
@@ -259,7 +269,8 @@ TEST(Layout, RowsAddressedByName)
         {&batchWindowLayout, batchButton2, "按钮2"},       {&batchWindowLayout, batchButton1, "按钮1"},
         {&batchWindowLayout, batchEdit1, "编辑框1"},       {&batchWindowLayout, batchLabel2, "标签2"},
         {&batchWindowLayout, batchDialog1, "通用对话框1"}, {&batchWindowLayout, batchLabel1, "标签1"},
-        {&batchWindowLayout, batchCanvas1, "画板1"},
+        {&batchWindowLayout, batchCanvas1, "画板1"},       {&batchWindowLayout, batchCheck1, "复选框1"},
+        {&batchWindowLayout, batchLabel4, "标签4"},
     };
     for (const NamedRow& row : rows) {
         EXPECT_EQ(utf8(row.window->controls[static_cast<std::size_t>(row.row)].name), row.name);

@@ -9,6 +9,7 @@
 
 #include "app/batch_window.h"
 #include "app/globals.h"
+#include "tests/support/fatal_error_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,22 @@ private:
     {
         EXPECT_FALSE(destroyed) << "call on a destroyed front end: " << call;
         calls.push_back(call);
+    }
+};
+
+// The program-wide state made afresh for each test. A read outside the
+// lines is a fatal error: here it fails the test alone.
+class ProgramStateTest : public FatalErrorTrap {
+protected:
+    void SetUp() override
+    {
+        FatalErrorTrap::SetUp();
+        initGlobals();
+    }
+    void TearDown() override
+    {
+        releaseGlobals();
+        FatalErrorTrap::TearDown();
     }
 };
 

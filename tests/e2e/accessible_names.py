@@ -163,4 +163,5 @@ def main():
     expect_name(canvas, "", "main window, untouched by the batch window")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -169,3 +169,41 @@ zxingText() {
   text=$(ZXingReader -format Code128 -bytes "$1" 2>/dev/null) || true
   [ -n "$text" ] && echo "$text" || echo -
 }
+
+# start_accessibility_buses WORK: a private session bus with the
+# accessibility bus and its registry, as assistive tools find them, for the
+# tests that read the program over AT-SPI; settings in memory, no dconf.
+# Their pids go into the array `started`; stop_started ends them, with
+# whatever the buses started on their own (found by parent pid).
+start_accessibility_buses() {
+  local work=$1
+  export GSETTINGS_BACKEND=memory
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+  started+=($!)
+  retry_for 10 test -s "$work/bus" || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
+  /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/launcher.log" &
+  started+=($!)
+  a11yBus() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | grep -q unix; }
+  retry_for 10 a11yBus || { cat "$work/launcher.log" >&2; fail "the accessibility bus did not start"; }
+  /usr/libexec/at-spi2-registryd 2>"$work/registry.log" &
+  started+=($!)
+}
+
+# stop_started: ends every process in `started`, newest first, each after
+# its descendants.
+stop_started() {
+  local i pids=()
+  descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+      descendants "$child"
+      echo "$child"
+    done
+  }
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pids+=($(descendants "${started[i]}") "${started[i]}")
+  done
+  [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null
+  return 0
+}

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "hotkey_xinput.h"
+#include "hotkeys/hotkeys.h"
 #include "tests/support/xvfb_test_main.h"
 #include "ui/feedback_label.h"
 #include "ui/hotkey.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -54,6 +56,12 @@ private slots:
     void keyboardsAreJudgedEachByItsOwnPresses();
     void heldSpaceStepsAndTheClientGetsNothing();
     void keysTypedRightAfterASpaceArriveWhileTheProgramIsBusy();
+    void scansAreToldKeyboardByKeyboard_data();
+    void scansAreToldKeyboardByKeyboard();
+    void scansReadUnderTheKeyboardsState();
+    void interleavedKeyboardsScanEachTheirOwn();
+    void noScanIsToldUnlessWatched();
+    void aStepIsNoPartOfAScan();
 
 private:
     // Types on device and waits until the server has taken in every press
@@ -67,8 +75,12 @@ private:
     // had or the facility does not cover it within a few seconds.
     int masterKeyboard(const QString& master);
     bool coveredSoon(int device);
+    // Scans as the facility reports them from now on; the facility stops
+    // watching when the test ends.
+    QSignalSpy* watchScans();
 
     XInputDriver driver_;
+    std::unique_ptr<QSignalSpy> scans_;
     RecordingWindow window_;
     FeedbackLabel label_;
     int space_ = 0;
@@ -158,6 +170,8 @@ void HotKeyKeyboardsTest::init()
 
 void HotKeyKeyboardsTest::cleanup()
 {
+    hotkeys::HotKeys::instance()->watchScans(false);
+    scans_.reset();
     releaseHotKey(space_);
     releaseHotKey(backspace_);
 }
@@ -322,6 +336,136 @@ void HotKeyKeyboardsTest::keysTypedRightAfterASpaceArriveWhileTheProgramIsBusy()
     // The space stepped, once the user-interface thread was free again.
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0), (QList<QVariant>{space_, 0}));
+}
+
+QSignalSpy* HotKeyKeyboardsTest::watchScans()
+{
+    hotkeys::HotKeys* keys = hotkeys::HotKeys::instance();
+    scans_ = std::make_unique<QSignalSpy>(keys, &hotkeys::HotKeys::scanned);
+    keys->watchScans(true);
+    return scans_.get();
+}
+
+// The texts of the scans a spy has heard, in order.
+QStringList scanTexts(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const QList<QVariant>& scan : spy) texts.append(scan.at(0).toString());
+    return texts;
+}
+
+void HotKeyKeyboardsTest::scansAreToldKeyboardByKeyboard_data()
+{
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("scans");
+    QTest::newRow("a scanner's keyboard") << QStringLiteral("Barcode Scanner") << 3 << QStringLiteral("ORDER 001\n")
+                                          << QStringList{QStringLiteral("ORDER 001")};
+    QTest::newRow("the core keyboard at a scanner's pace")
+        << QStringLiteral("Virtual core") << 3 << QStringLiteral("A B\n") << QStringList{QStringLiteral("A B")};
+    QTest::newRow("two scans, the second ended by quiet")
+        << QStringLiteral("Barcode Scanner") << 3 << QStringLiteral("AB12\nCD34")
+        << QStringList{QStringLiteral("AB12"), QStringLiteral("CD34")};
+    QTest::newRow("typed by hand, 100 ms a key")
+        << QStringLiteral("Barcode Scanner") << 100 << QStringLiteral("ORDER 001\n") << QStringList{};
+}
+
+void HotKeyKeyboardsTest::scansAreToldKeyboardByKeyboard()
+{
+    QFETCH(QString, master);
+    QFETCH(int, gapMs);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, scans);
+    const std::string text = typed.toStdString();
+    const int device = masterKeyboard(master);
+    QVERIFY(device != 0);
+    QSignalSpy steps(&label_, &FeedbackLabel::feedback);
+    QSignalSpy* spy = watchScans();
+
+    typeAndSettle(device, text, std::chrono::milliseconds(gapMs));
+    // The keys arrive whole: watching delays and swallows none.
+    QCOMPARE(QString::fromStdString(window_.waitFor(text, waitLong)), typed);
+    if (scans.isEmpty()) QTest::qWait(400);  // well past the 150 ms that end a burst
+    QTRY_COMPARE(scanTexts(*spy), scans);
+    QCOMPARE(steps.count(), 0);
+}
+
+void HotKeyKeyboardsTest::scansReadUnderTheKeyboardsState()
+{
+    const int device = masterKeyboard(QStringLiteral("Virtual core"));
+    QVERIFY(device != 0);
+    QSignalSpy* spy = watchScans();
+    // Caps Lock on, then off again: the scan reads as the focused window
+    // gets it.
+    QVERIFY(driver_.key(device, "Caps_Lock", true));
+    QVERIFY(driver_.key(device, "Caps_Lock", false));
+    typeAndSettle(device, "ab 1\n", scannerGap);
+    QCOMPARE(QString::fromStdString(window_.waitFor("AB 1\n", waitLong)), QStringLiteral("AB 1\n"));
+    std::this_thread::sleep_for(apart);
+    QVERIFY(driver_.key(device, "Caps_Lock", true));
+    QVERIFY(driver_.key(device, "Caps_Lock", false));
+    // Shift held over a whole scan.
+    QVERIFY(driver_.key(device, "Shift_L", true));
+    typeAndSettle(device, "cd2\n", scannerGap);
+    QVERIFY(driver_.key(device, "Shift_L", false));
+    QCOMPARE(QString::fromStdString(window_.waitFor("CD@\n", waitLong)), QStringLiteral("AB 1\nCD@\n"));
+    QTRY_COMPARE(scanTexts(*spy), (QStringList{QStringLiteral("AB 1"), QStringLiteral("CD@")}));
+}
+
+void HotKeyKeyboardsTest::interleavedKeyboardsScanEachTheirOwn()
+{
+    const int core = masterKeyboard(QStringLiteral("Virtual core"));
+    const int second = masterKeyboard(QStringLiteral("Second"));
+    QVERIFY(core != 0);
+    QVERIFY(second != 0);
+    QSignalSpy* spy = watchScans();
+    const std::string first = "ab12\n";
+    const std::string other = "xy34\n";
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        QVERIFY(driver_.type(core, first.substr(i, 1), 0ms));
+        std::this_thread::sleep_for(1ms);
+        QVERIFY(driver_.type(second, other.substr(i, 1), 0ms));
+        std::this_thread::sleep_for(2ms);
+    }
+    QCOMPARE(QString::fromStdString(window_.waitFor("\n\n", waitLong)), QStringLiteral("axby1324\n\n"));
+    QTRY_COMPARE(scanTexts(*spy), (QStringList{QStringLiteral("ab12"), QStringLiteral("xy34")}));
+}
+
+void HotKeyKeyboardsTest::noScanIsToldUnlessWatched()
+{
+    const int device = masterKeyboard(QStringLiteral("Barcode Scanner"));
+    QVERIFY(device != 0);
+    QSignalSpy spy(hotkeys::HotKeys::instance(), &hotkeys::HotKeys::scanned);
+    typeAndSettle(device, "ORDER 001\n", scannerGap);
+    QCOMPARE(QString::fromStdString(window_.waitFor("ORDER 001\n", waitLong)), QStringLiteral("ORDER 001\n"));
+    QTest::qWait(400);
+    QCOMPARE(spy.count(), 0);
+    // Watched from the middle of a burst on: what came before is not held,
+    // so no scan is made of half of it.
+    QVERIFY(driver_.type(device, "AB", scannerGap));
+    hotkeys::HotKeys::instance()->watchScans(true);
+    QVERIFY(driver_.type(device, "C\n", scannerGap));
+    QCOMPARE(QString::fromStdString(window_.waitFor("ABC\n", waitLong)), QStringLiteral("ORDER 001\nABC\n"));
+    QTest::qWait(400);
+    QCOMPARE(spy.count(), 0);
+}
+
+void HotKeyKeyboardsTest::aStepIsNoPartOfAScan()
+{
+    const int device = masterKeyboard(QStringLiteral("Virtual core"));
+    QVERIFY(device != 0);
+    QSignalSpy steps(&label_, &FeedbackLabel::feedback);
+    QSignalSpy* spy = watchScans();
+    // The space comes long after the keyboard's previous key: the
+    // operator's step, which types nothing, so the keys after it make no
+    // scan of " 001" (nor of "001", which is the operator's too as far as
+    // anyone can tell).
+    typeAndSettle(device, " 001\n", scannerGap);
+    QCOMPARE(QString::fromStdString(window_.waitFor("001\n", waitLong)), QStringLiteral("001\n"));
+    QTRY_COMPARE(steps.count(), 1);
+    QTest::qWait(400);
+    QCOMPARE(scanTexts(*spy), QStringList{});
 }
 
 int main(int argc, char* argv[]) { return test_support::execOnOwnXvfb<HotKeyKeyboardsTest>(argc, argv); }

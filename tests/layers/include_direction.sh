@@ -52,7 +52,7 @@ done
 # The front ends see hotkeys/ through its public headers alone: ui/ the Qt
 # facility, win32/ (no Qt) the key facts. Every other header there (the
 # backends' interface, the X connection and error trap) is private to it.
-declare -A hotkeys_public=([ui]="hotkeys.h" [win32]="keymap.h registry.h typing.h")
+declare -A hotkeys_public=([ui]="hotkeys.h" [win32]="keymap.h registry.h typing.h burst.h")
 for folder in "${front_ends[@]}"; do
   while IFS= read -r hit; do
     header=$(sed -E 's|.*["<]hotkeys/([^">]*)[">].*|\1|' <<<"$hit")

@@ -11,6 +11,7 @@
 #include "ui/hotkey.h"
 #include "ui/startup.h"
 
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -166,6 +167,8 @@ private:
         services.registerKey = fake.real().registerKey;
         services.releaseKey = fake.real().releaseKey;
         services.onKeyRefused = fake.real().onKeyRefused;
+        services.seesScans = fake.real().seesScans;
+        services.onScan = fake.real().onScan;
     }
 
     // Chooses the file and waits until the desktop has answered both
@@ -213,6 +216,10 @@ private slots:
         const QString path = files.write(QStringLiteral("a.txt"), "AB\r\nCD\r\n");
         auto window = std::make_unique<BatchWindow>();
         window->show();
+        // No program sees the keys of another here: no scan can be checked,
+        // and the box says so.
+        QVERIFY(!window->check1()->isEnabled());
+        QCOMPARE(window->check1()->toolTip(), QStringLiteral("此桌面不向程序提供按键，无法核对扫描"));
         const qsizetype sessionsBefore = desktop_.calls(QStringLiteral("CreateSession")).size();
         QVERIFY(loadAndBind(*window, fake, path));
         QCOMPARE(watch_.responses.mid(watch_.responses.size() - 2), (QList<uint>{0, 0}));

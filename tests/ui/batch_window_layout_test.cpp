@@ -7,6 +7,7 @@
 #include "ui/startup.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,13 +72,15 @@ private slots:
             if (auto* widget = qobject_cast<QWidget*>(child)) controls << widget;
         }
         const QList<QWidget*> expected = {window.label3(), window.button3(), window.button2(), window.button1(),
-                                          window.edit1(),  window.label2(),  window.label1(),  window.canvas1()};
+                                          window.edit1(),  window.label2(),  window.label1(),  window.canvas1(),
+                                          window.check1(), window.label4()};
         QCOMPARE(controls, expected);
         QStringList names;
         for (QWidget* control : controls) names << control->objectName();
         QCOMPARE(names, QStringList({QStringLiteral("标签3"), QStringLiteral("按钮3"), QStringLiteral("按钮2"),
                                      QStringLiteral("按钮1"), QStringLiteral("编辑框1"), QStringLiteral("标签2"),
-                                     QStringLiteral("标签1"), QStringLiteral("画板1")}));
+                                     QStringLiteral("标签1"), QStringLiteral("画板1"), QStringLiteral("复选框1"),
+                                     QStringLiteral("标签4")}));
     }
 
     void control_data()
@@ -99,6 +102,11 @@ private slots:
         QTest::newRow("标签2") << QStringLiteral("标签2") << QRect(8, 229, 56, 40) << QStringLiteral("路径") << true;
         QTest::newRow("标签1") << QStringLiteral("标签1") << QRect(56, 139, 328, 40) << QString() << true;
         QTest::newRow("画板1") << QStringLiteral("画板1") << QRect(16, 24, 408, 112) << QString() << true;
+        // Enabled where the keys of other programs can be seen, as on X11
+        // (batch_window_scan_test.cpp: elsewhere).
+        QTest::newRow("复选框1") << QStringLiteral("复选框1") << QRect(16, 2, 208, 20)
+                                 << QStringLiteral("扫描后自动下一条") << true;
+        QTest::newRow("标签4") << QStringLiteral("标签4") << QRect(232, 2, 184, 20) << QString() << true;
     }
 
     void control()
@@ -107,6 +115,8 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
         QFETCH(bool, enabled);
+        FakeDesktop desktop;
+        desktop.keysSeen = true;
         BatchWindow window;
         window.show();
         auto* widget = window.findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
@@ -116,7 +126,7 @@ private slots:
         QCOMPARE(widget->isEnabled(), enabled);
         if (auto* label = qobject_cast<QLabel*>(widget))
             QCOMPARE(label->text(), text);
-        else if (auto* button = qobject_cast<QPushButton*>(widget))
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             QCOMPARE(button->text(), text);
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
             QCOMPARE(edit->text(), text);
@@ -131,6 +141,7 @@ private slots:
         QTest::newRow("标签3") << QStringLiteral("标签3") << 24 << QColor(0, 0, 0) << int(Qt::AlignHCenter);
         QTest::newRow("标签2") << QStringLiteral("标签2") << 20 << QColor(0, 0, 0) << int(Qt::AlignLeft);
         QTest::newRow("标签1") << QStringLiteral("标签1") << 29 << QColor(255, 0, 0) << int(Qt::AlignHCenter);
+        QTest::newRow("标签4") << QStringLiteral("标签4") << 14 << QColor(0, 0, 0) << int(Qt::AlignRight);
     }
 
     void labelStyle()
@@ -143,7 +154,8 @@ private slots:
         auto* label = window.findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(label);
         QCOMPARE(label->font().pixelSize(), pixelSize);
-        QVERIFY(label->font().bold());
+        // The status line alone is not bold.
+        QCOMPARE(label->font().bold(), name != QStringLiteral("标签4"));
         QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText), color);
         QCOMPARE(label->palette().color(QPalette::Inactive, QPalette::WindowText), color);
         QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);

@@ -104,6 +104,8 @@ public:
             log.append(QStringLiteral("release %1").arg(id));
         };
         services.onKeyRefused = [this](std::function<void(int)> handler) { refusalHandler = std::move(handler); };
+        services.seesScans = [this] { return keysSeen; };
+        services.onScan = [this](std::function<void(const QString&)> handler) { scanHandler = std::move(handler); };
     }
     ~FakeDesktop() { batchWindowServices() = saved_; }
     FakeDesktop(const FakeDesktop&) = delete;
@@ -122,8 +124,10 @@ public:
     std::map<int, int> claimed;  // id -> key code, claims not yet released
     QStringList log;             // claims and releases in order
     int nextId = 101;
-    std::set<int> heldElsewhere;                 // key codes other programs hold
-    std::function<void(int id)> refusalHandler;  // as the window set it
+    std::set<int> heldElsewhere;                      // key codes other programs hold
+    std::function<void(int id)> refusalHandler;       // as the window set it
+    bool keysSeen = false;                            // whether scans can be told
+    std::function<void(const QString&)> scanHandler;  // as the window set it
 
 private:
     BatchWindowServices saved_;

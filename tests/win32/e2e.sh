@@ -5,7 +5,7 @@
 #   e2e.sh BUILD_DIR SCENARIO
 #
 # Scenarios: captions, version, screenshots, scaled120, scaled144,
-# scaled192, navigation, scanner, refusal, pictures.
+# scaled192, navigation, scanner (with the check of scans), refusal, pictures.
 # Every process started here is ended by its pid; the Wine prefix is the
 # tests' own, and only its wineserver is stopped.
 set -euo pipefail
@@ -89,6 +89,8 @@ batch_choose=3
 batch_path=4
 batch_line=6
 batch_canvas=7
+batch_check=8
+batch_status=9
 main_canvas=5
 
 open_batch_window() {
@@ -379,6 +381,86 @@ scenario_scanner() {
   no_box "after a typed Backspace"
   press space
   expect_eq "a hand's Space after the burst steps" "$(label_text)" CD
+  # The same run goes on with the check of scans.
+  check_scans
+}
+
+# chars TEXT: the characters the logger receives for TEXT and a Return.
+chars() {
+  local text=$1 i
+  for ((i = 0; i < ${#text}; i++)); do printf 'char %d ' "'${text:i:1}"; done
+  printf 'char 13'
+}
+logger_chars() { logger_since | grep -oE 'char [0-9]+' | tr '\n' ' ' | sed 's/ $//'; }
+status_text() { probe text $batch_class $batch_status; }
+# scan TEXT: TEXT (letters, digits, spaces) and Return, 3 ms a key, in one
+# xdotool call (two would be further apart than a scanner's keys).
+scan() {
+  local keys=() i c
+  for ((i = 0; i < ${#1}; i++)); do
+    c=${1:i:1}
+    [[ $c == " " ]] && keys+=(space) || keys+=("$c")
+  done
+  xdotool key --delay 3 "${keys[@]}" Return
+}
+
+# The check of scans (复选框1, 标签4) in the running batch window, with the
+# logger started and focused: scans at 3 ms a key from xdotool.
+check_scans() {
+  # Lines without spaces after the first: a Space typed by hand is a step
+  # here, where the hook cannot tell keyboards apart.
+  choose_file "$(make_file three.txt 'ORDER 001\r\nCD22\r\nEF33\r\n')"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = "ORDER 001" || fail "start: [$(label_text)]"
+  wait_for 50 test "$(status_text)" = "第 1 / 3 行" || fail "标签4 after start: [$(status_text)]"
+  focus_logger
+
+  mark_logger
+  scan 'ORDER 001'
+  sleep 0.8
+  expect_eq "unchecked: the scan reaches the logger whole" "$(logger_chars)" "$(chars 'ORDER 001')"
+  expect_eq "unchecked: the scan steps nothing" "$(label_text)" "ORDER 001"
+
+  probe click $batch_class $batch_check
+  sleep 0.5  # the click is posted
+  focus_logger
+  mark_logger
+  scan 'ORDER 001'
+  if wait_for 10 test "$(label_text)" = CD22; then
+    pass "a scan of line 1 steps within 1 s"
+  elif wait_for 40 test "$(label_text)" = CD22; then
+    fail "a scan of line 1 steps, but later than 1 s"
+  else
+    fail "a scan of line 1: [$(label_text)]"
+  fi
+  expect_eq "标签4 after the scan" "$(status_text)" "第 2 / 3 行"
+  expect_eq "the scan reaches the logger whole" "$(logger_chars)" "$(chars 'ORDER 001')"
+
+  scan 'XYZ 999'
+  wait_for 20 test "$(status_text)" = "扫描内容不符：XYZ 999"
+  expect_eq "a wrong scan: 标签4" "$(status_text)" "扫描内容不符：XYZ 999"
+  expect_eq "a wrong scan steps nothing" "$(label_text)" CD22
+
+  # (xdotool waits half its delay after a press and half after the release)
+  xdotool type --delay 200 CD22
+  sleep 0.6
+  expect_eq "typed 100 ms a key: no step" "$(label_text)" CD22
+
+  press BackSpace
+  expect_eq "Backspace: line 1, confirmed" "$(label_text) $(status_text)" "ORDER 001 第 1 / 3 行√"
+  press space
+  expect_eq "Space: line 2" "$(label_text) $(status_text)" "CD22 第 2 / 3 行"
+  scan 'CD22'
+  wait_for 20 test "$(label_text)" = EF33 || fail "a scan of line 2: [$(label_text)]"
+  mark_logger
+  scan 'EF33'
+  wait_for 20 test "$(status_text)" = "全部扫完"
+  expect_eq "the last line: 标签4" "$(status_text)" "全部扫完"
+  expect_eq "the last line stays" "$(label_text)" EF33
+  no_box "at the last line"
+  # The logger still has the keyboard: a key by hand reaches it.
+  press z
+  expect_eq "the logger keeps the focus" "$(logger_chars)" "$(chars EF33) char 122"
 }
 
 scenario_refusal() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,44 @@ TEST(HotKeyTyping, KeysWithinFiftyMillisecondsOfThePreviousPressAreTypedData)
                 << c.name << ", press " << i;
         }
     }
+}
+
+// What a key types as the hook reads it, under the US layout, with the
+// modifiers the hook has seen held.
+TEST(HotKeyScans, KeysReadUnderTheLayoutAndTheModifiersHeld)
+{
+    const HKL us = ::LoadKeyboardLayoutW(L"00000409", 0);
+    ASSERT_NE(us, nullptr);
+    struct Row {
+        const char* name;
+        int key;
+        std::vector<int> held;
+        bool capsLock;
+        char32_t typed;
+    };
+    const Row rows[] = {
+        {"a letter", 'A', {}, false, U'a'},
+        {"with the left Shift", 'A', {VK_LSHIFT}, false, U'A'},
+        {"with the right Shift", 'A', {VK_RSHIFT}, false, U'A'},
+        {"with Caps Lock", 'A', {}, true, U'A'},
+        {"a digit with Shift", '1', {VK_LSHIFT}, false, U'!'},
+        {"a digit with Caps Lock", '1', {}, true, U'1'},
+        {"space", VK_SPACE, {}, false, U' '},
+        {"with Ctrl: a control character", 'C', {VK_LCONTROL}, false, U'\x03'},
+        {"Return", VK_RETURN, {}, false, U'\r'},
+        {"an arrow types nothing", VK_LEFT, {}, false, 0},
+        {"Shift alone types nothing", VK_LSHIFT, {VK_LSHIFT}, false, 0},
+    };
+    for (const Row& row : rows) {
+        std::array<bool, 256> held{};
+        for (const int key : row.held) held[static_cast<std::size_t>(key)] = true;
+        const int scanCode = static_cast<int>(::MapVirtualKeyExW(static_cast<UINT>(row.key), MAPVK_VK_TO_VSC, us));
+        EXPECT_EQ(static_cast<std::uint32_t>(hotkeys::typedCharacter(row.key, scanCode, held, row.capsLock, us)),
+                  static_cast<std::uint32_t>(row.typed))
+            << row.name;
+    }
+    // A character sent as itself carries it in its scan code.
+    EXPECT_EQ(hotkeys::typedCharacter(VK_PACKET, 0x4E2D, {}, false, us), U'\u4e2d');
 }
 
 TEST(WideBoundary, CaptionsRoundTripThroughTheWindow)
