@@ -11,7 +11,7 @@
 #   named 01.png ... 40.png that decode to their lines, the summary box says
 #   37 and 3; into the same folder again the question, whose No writes
 #   nothing and whose Yes writes all; Space and Backspace step on from the
-#   line shown before. A long file's export is cancelled in its progress
+#   line shown before, and Ctrl+C copies the line shown. A long file's export is cancelled in its progress
 #   dialog: what was written is a prefix of its files, and a Space pressed
 #   while it ran has stepped.
 # The boxes' texts are read as a user copies them: Ctrl+C in a Qt message
@@ -241,6 +241,15 @@ xdotool key space
 expectLine LINE-04 "Space after the exports"
 xdotool key BackSpace
 expectLine LINE-03 "Backspace after the exports"
+# Ctrl+C in the batch window copies the line shown.
+printf 'other' | xclip -selection clipboard
+timeout 5 xdotool windowfocus --sync "$batch" 2>/dev/null || true
+retry_for 5 focused "$batch" || fail "the batch window does not take the focus"
+xdotool key ctrl+c
+copiedLine() { [ "$(clip -t text/plain)" = LINE-03 ]; }
+retry_for 5 copiedLine || fail "Ctrl+C in the batch window: the clipboard holds '$(clip -t text/plain)'"
+clip -t image/png >"$work/batch.png"
+decodes "$work/batch.png" LINE-03 "the PNG Ctrl+C copied"
 alive
 
 # A long file, cancelled once its progress dialog shows; a Space pressed
