@@ -11,6 +11,8 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -110,6 +112,34 @@ TEST_F(WriteFile, FailsInAFolderWithoutPermission)
     EXPECT_FALSE(writeFileReplacing(pathOf("locked/a.png"), pictureBytes));
     fs::permissions(folder_ / "locked", fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
+}
+#endif
+
+// A disk that fills up part-way through the write, as a limit on the size
+// of the files this process may write makes it: the write fails, the file
+// already under the name keeps every byte it had, and no part of the new
+// content is left anywhere in the folder.
+#ifndef _WIN32
+TEST_F(WriteFile, FailsPartWayAndKeepsTheFileUnderTheName)
+{
+    const std::string older = "the picture saved before, longer than nothing";
+    std::ofstream(folder_ / "a.png", std::ios::binary) << older;
+    const std::string bytes(4096, 'n');
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit before = limit;
+    // Beyond the limit a write fails with EFBIG instead of raising SIGXFSZ.
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = writeFileReplacing(pathOf("a.png"), bytes);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contentOf("a.png"), older);
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.png"}) << "no temporary file stays";
 }
 #endif
 
