@@ -62,6 +62,13 @@ void X11Connection::call(const std::function<void()>& work)
 
 void X11Connection::run()
 {
+    const auto handlePending = [this] {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            handle_(event);
+        }
+    };
     for (;;) {
         std::deque<std::function<void()>> work;
         {
@@ -69,14 +76,14 @@ void X11Connection::run()
             if (stopping_) return;
             work.swap(work_);
         }
+        // What the server sent before the work was handed over is handled
+        // before it: a key pressed before scans were watched is no part of
+        // a scan.
+        if (!work.empty()) handlePending();
         for (const auto& item : work) item();
         // Requests of the work may have read events into Xlib's queue, so
         // the queue is emptied before waiting on the socket.
-        while (XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            handle_(event);
-        }
+        handlePending();
         // Without a pipe to wake it, the thread looks for work now and then.
         int timeout = wakeFds_[0] >= 0 ? -1 : 10;
         const int due = idle_ ? idle_() : -1;

@@ -444,6 +444,8 @@ void HotKeyKeyboardsTest::noScanIsToldUnlessWatched()
     // Watched from the middle of a burst on: what came before is not held,
     // so no scan is made of half of it.
     QVERIFY(driver_.type(device, "AB", scannerGap));
+    // The server has sent "AB" to every client once the window has it.
+    QCOMPARE(QString::fromStdString(window_.waitFor("AB", waitLong)), QStringLiteral("ORDER 001\nAB"));
     hotkeys::HotKeys::instance()->watchScans(true);
     QVERIFY(driver_.type(device, "C\n", scannerGap));
     QCOMPARE(QString::fromStdString(window_.waitFor("ABC\n", waitLong)), QStringLiteral("ORDER 001\nABC\n"));
