@@ -270,6 +270,17 @@ void batchScaleChanged(const BatchFrontEnd& frontEnd)
     if (line) frontEnd.redraw(lineDrawing(*line));
 }
 
+void batchCanvasCommand(const BatchFrontEnd& frontEnd, CanvasCommand command)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    PictureFrontEnd pictures = frontEnd.pictures;
+    pictures.windowOpen = [window = frontEnd.window] { return isOpenWindow(window); };
+    const double ratio = canvasRatioOf(pictures);
+    if (command != CanvasCommand::exportAll) return pictureCommand(pictures, command, batchCanvasSymbol(ratio));
+    if (batchFileLoaded()) exportLines(pictures, globals().batchLines, batchCanvasPlace(ratio));
+}
+
 void batchWindowClosing(const BatchFrontEnd& frontEnd)
 {
     const CallScope scope;

@@ -31,7 +31,9 @@
 // destroyed front end, and no member of BatchFrontEnd is destroyed while it
 // runs.
 
+#include "app/barcode_pictures.h"
 #include "app/canvas_drawing.h"
+#include "app/canvas_menu.h"
 #include "base/text.h"
 
 #include <functional>
@@ -80,6 +82,9 @@ struct BatchFrontEnd {
     std::function<void(const Text& path)> openFile;
     // Optional: moves the keyboard focus to the main window, if it is open.
     std::function<void()> handFocusToMainWindow;
+    // Copy, save and export of 画板1 (barcode_pictures.h). Its windowOpen is
+    // the layer's own.
+    PictureFrontEnd pictures;
     // Destroys the closed window, and this front end with it. Called once
     // for a closed window, when no call into this layer is running any more
     // (at once when none was); never called for a window destroyed without
@@ -128,6 +133,11 @@ void batchKeyRefused(const BatchFrontEnd& frontEnd, int id);
 
 // 按钮2, with the content of 编辑框1.
 void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText);
+
+// A command of 画板1's context menu (canvas_menu.h), or Ctrl+C standing for
+// copyBarcode; one disabled now does nothing. An export reads batchLines
+// only: the navigation and the keys stay as they are.
+void batchCanvasCommand(const BatchFrontEnd& frontEnd, CanvasCommand command);
 
 // The window's canvas is shown at another scale: the line it shows is
 // drawn again for it; a canvas still blank stays blank.

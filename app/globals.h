@@ -7,6 +7,7 @@
 
 #include "app/scan_check.h"
 #include "base/text.h"
+#include "symbology/code_set.h"
 
 #include <optional>
 
@@ -36,6 +37,8 @@ struct BatchWindowState {
 // navigation outlives its window.
 struct Globals {
     Text mainText;
+    // The code set mainText was last drawn in.
+    CodeSet mainCodeSet = codeSetA;
     SharedText batchFileText;
     TextList batchLines;
     int nextLineNumber = 0;

@@ -11,6 +11,7 @@ CanvasDrawing mainTextChanged(const Text& editText, bool radio1Checked, bool rad
     // The folding is drawBarcode's first step; the edit box keeps what the
     // user typed.
     values.mainText = toHalfWidth(values.mainText);
+    values.mainCodeSet = codeSet;
     return {true, codeSet, values.mainText};
 }
 
@@ -25,4 +26,9 @@ void openOrRaiseBatchWindow(const MainFrontEnd& frontEnd)
     } else {
         frontEnd.activateBatchWindow();
     }
+}
+
+void mainCanvasCommand(const MainFrontEnd& frontEnd, CanvasCommand command)
+{
+    pictureCommand(frontEnd.pictures, command, mainCanvasSymbol(canvasRatioOf(frontEnd.pictures)));
 }

@@ -10,7 +10,9 @@
 // what that returns, for assistive tools. A click on 按钮1 goes to
 // openOrRaiseBatchWindow.
 
+#include "app/barcode_pictures.h"
 #include "app/canvas_drawing.h"
+#include "app/canvas_menu.h"
 #include "base/text.h"
 
 #include <functional>
@@ -34,8 +36,14 @@ struct MainFrontEnd {
     std::function<void()> restoreBatchWindow;
     // Makes it the active window.
     std::function<void()> activateBatchWindow;
+    // Copy and save of 画板1 (barcode_pictures.h).
+    PictureFrontEnd pictures;
 };
 
 // 按钮1: one batch window at a time. When none is open a new one is made;
 // the open one is restored when minimised, otherwise made the active window.
 void openOrRaiseBatchWindow(const MainFrontEnd& frontEnd);
+
+// A command of 画板1's context menu (canvas_menu.h); one disabled now does
+// nothing.
+void mainCanvasCommand(const MainFrontEnd& frontEnd, CanvasCommand command);

@@ -55,6 +55,37 @@ inline constexpr char atTheEnd[] = "\xb5\xbd\xcd\xb7\xc1\xcb";
 // 没有了
 inline constexpr char noMore[] = "\xc3\xbb\xd3\xd0\xc1\xcb";
 
+// The canvases' context menu, and what its items open
+
+// 复制条码
+inline constexpr char copyBarcode[] = "\xb8\xb4\xd6\xc6\xcc\xf5\xc2\xeb";
+// 保存条码图片…
+inline constexpr char saveBarcode[] = "\xb1\xa3\xb4\xe6\xcc\xf5\xc2\xeb\xcd\xbc\xc6\xac\xa1\xad";
+// 导出全部条码…, the batch window's only
+inline constexpr char exportAll[] = "\xb5\xbc\xb3\xf6\xc8\xab\xb2\xbf\xcc\xf5\xc2\xeb\xa1\xad";
+// 保存条码图片, the save dialog's title
+inline constexpr char saveTitle[] = "\xb1\xa3\xb4\xe6\xcc\xf5\xc2\xeb\xcd\xbc\xc6\xac";
+// The save dialog's two filters, PNG first: PNG图片（*.png） and
+// SVG图片（*.svg）, with their patterns.
+inline constexpr char pngFilter[] = "PNG\xcd\xbc\xc6\xac\xa3\xa8*.png\xa3\xa9";
+inline constexpr char pngPattern[] = "*.png";
+inline constexpr char svgFilter[] = "SVG\xcd\xbc\xc6\xac\xa3\xa8*.svg\xa3\xa9";
+inline constexpr char svgPattern[] = "*.svg";
+// 保存失败：, followed by the path of the file that could not be written
+inline constexpr char saveFailed[] = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc\xa3\xba";
+// 文件夹中已有同名文件，是否覆盖？, asked with the buttons Yes and No
+inline constexpr char overwriteQuestion[] =
+    "\xce\xc4\xbc\xfe\xbc\xd0\xd6\xd0\xd2\xd1\xd3\xd0\xcd\xac\xc3\xfb\xce\xc4\xbc\xfe\xa3\xac"
+    "\xca\xc7\xb7\xf1\xb8\xb2\xb8\xc7\xa3\xbf";
+// 正在导出条码…, the progress dialog's text
+inline constexpr char exporting[] = "\xd5\xfd\xd4\xda\xb5\xbc\xb3\xf6\xcc\xf5\xc2\xeb\xa1\xad";
+// 取消, the progress dialog's button
+inline constexpr char cancel[] = "\xc8\xa1\xcf\xfb";
+// 已导出 %1 个条码，%2 行无法生成条码: %1 the files written, %2 the lines
+// that could not be drawn
+inline constexpr char exportSummary[] = "\xd2\xd1\xb5\xbc\xb3\xf6 %1 \xb8\xf6\xcc\xf5\xc2\xeb\xa3\xac"
+                                        "%2 \xd0\xd0\xce\xde\xb7\xa8\xc9\xfa\xb3\xc9\xcc\xf5\xc2\xeb";
+
 // The check of scans (复选框1) and the status line (标签4).
 // 扫描后自动下一条, the caption of 复选框1
 inline constexpr char scanCheckBox[] = "\xc9\xa8\xc3\xe8\xba\xf3\xd7\xd4\xb6\xaf\xcf\xc2\xd2\xbb\xcc\xf5";

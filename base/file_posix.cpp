@@ -1,12 +1,17 @@
-// readFile, isExistingFile and the GBK path conversion on POSIX systems.
+// readFile, isExistingFile, writeFileReplacing and the GBK path conversion on
+// POSIX systems.
 #include "base/allocate.h"
 #include "base/text.h"
+#include "base/write_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -47,6 +52,42 @@ void mapPagesAhead(char* buffer, std::size_t size)
     (void)buffer;
     (void)size;
 #endif
+}
+
+// An open file descriptor, closed when it goes unless close() took it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+    bool valid() const { return descriptor_ >= 0; }
+    // Closes now: false when the close reports an error, which for a file
+    // written is the last word on whether its bytes arrived.
+    bool close()
+    {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return ::close(descriptor) == 0;
+    }
+
+private:
+    int descriptor_;
+};
+
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -122,4 +163,47 @@ bool gbkToUtf8(std::string_view gbk, std::string& utf8)
     if (result == static_cast<std::size_t>(-1) || inLeft != 0) return false;
     utf8.resize(utf8.size() - outLeft);
     return true;
+}
+
+bool writeFileReplacing(const Text& path, std::string_view bytes)
+{
+    std::string nativePath;
+    if (path.empty() || !gbkToUtf8(path, nativePath)) return false;
+    // Beside the file, so the rename stays within one file system; hidden,
+    // and named after this process, so no other writer picks the same name.
+    const std::size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
+    static std::atomic<unsigned> serial{0};
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary = folder + ".quobix7-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        // O_EXCL: never into a file or through a link that is already there.
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST) return false;
+    }
+    FileDescriptor file(descriptor);
+    if (!file.valid()) return false;
+    // A full disk shows in the write or, on some file systems, only in the
+    // close.
+    const bool written = writeAll(file.get(), bytes) && file.close();
+    if (written && ::rename(temporary.c_str(), nativePath.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool pathExists(const Text& path)
+{
+    std::string nativePath;
+    if (path.empty() || !gbkToUtf8(path, nativePath)) return false;
+    struct stat status {};
+    return ::lstat(nativePath.c_str(), &status) == 0;
+}
+
+Text joinPath(const Text& folder, const Text& name)
+{
+    // '/' is never the trail byte of a GBK character (trails are 0x40 and
+    // above).
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
 }

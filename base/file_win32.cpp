@@ -1,13 +1,17 @@
-// readFile, isExistingFile and the GBK conversions on Windows, with the Unicode API.
+// readFile, isExistingFile, writeFileReplacing and the GBK conversions on
+// Windows, with the Unicode API.
 #include "base/allocate.h"
 #include "base/text.h"
 #include "base/wide_text.h"
+#include "base/write_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -18,6 +22,50 @@
 namespace {
 
 constexpr UINT gbkCodePage = 936;
+
+// An open file handle, closed when it goes unless close() took it.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle()
+    {
+        if (valid()) ::CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close()
+    {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool writeAll(HANDLE file, std::string_view bytes)
+{
+    constexpr std::size_t piece = 1 << 30;
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min(piece, bytes.size()));
+        if (!::WriteFile(file, bytes.data(), wanted, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// Whether the byte at `at` of a GBK text is a character of its own, not the
+// trail of a two-byte one: a backslash (0x5C) can be either.
+bool startsCharacter(std::string_view gbk, std::size_t at)
+{
+    std::size_t i = 0;
+    while (i < at) i += static_cast<unsigned char>(gbk[i]) >= 0x80 ? 2 : 1;
+    return i == at;
+}
 
 }  // namespace
 
@@ -133,4 +181,46 @@ Bytes readFile(const Text& path)
     }
     ::CloseHandle(file);
     return bytes;
+}
+
+bool writeFileReplacing(const Text& path, std::string_view bytes)
+{
+    std::wstring nativePath;
+    if (path.empty() || !gbkToWide(path, nativePath)) return false;
+    // Beside the file, so the rename stays on one volume; named after this
+    // process, so no other writer picks the same name.
+    const std::size_t slash = nativePath.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : nativePath.substr(0, slash + 1);
+    static std::atomic<unsigned> serial{0};
+    std::wstring temporary;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = folder + L"~quobix7-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(serial++) + L".tmp";
+        // CREATE_NEW: never into a file that is already there.
+        handle =
+            ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    FileHandle file(handle);
+    if (!file.valid()) return false;
+    const bool written = writeAll(file.get(), bytes) && file.close();
+    if (written && ::MoveFileExW(temporary.c_str(), nativePath.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    ::DeleteFileW(temporary.c_str());
+    return false;
+}
+
+bool pathExists(const Text& path)
+{
+    std::wstring nativePath;
+    if (path.empty() || !gbkToWide(path, nativePath)) return false;
+    return ::GetFileAttributesW(nativePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Text joinPath(const Text& folder, const Text& name)
+{
+    if (folder.empty()) return name;
+    const std::size_t last = folder.size() - 1;
+    const bool endsInSeparator = (folder[last] == '\\' || folder[last] == '/') && startsCharacter(folder, last);
+    return endsInSeparator ? folder + name : folder + "\\" + name;
 }

@@ -116,6 +116,17 @@ for key, lines in batchFiles:
     row("Peak memory of that load (growth of the resident set)", f"{number(peakMB)} MB",
         f"file size: {fileMB:.0f} MB", f"{peakMB / fileMB:.2f}×", "≤ 1.3×", peakMB / fileMB <= 1.3)
 
+exported = load("export")
+if exported:
+    exportRuns = Runs(exported, "BM_ExportLines")
+    perLine = exportRuns.counter("ms_per_line")
+    exportLines = int(exportRuns.counter("lines"))
+    row(f"Export {exportLines:,} lines as PNG files (`exportLines`, batch canvas at 100 %), per line",
+        f"{number(perLine)} ms", "—", "—", "< 1 ms", perLine < 1)
+    gap = exportRuns.counter("longest_gap_ms", max)
+    row("… the longest wait between two updates of its progress dialog (the window's events run at each)",
+        f"{number(gap)} ms", "—", "—", "(reported)", None)
+
 platformNames = {}
 for name, report in startups:
     startup = Runs(report, "BM_StartupToFirstPaint")
@@ -166,7 +177,7 @@ def machine():
 
 def loads():
     parts = []
-    for name, report in [("core", core), ("draw", draw)] + startups:
+    for name, report in [("core", core), ("draw", draw)] + ([("export", exported)] if exported else []) + startups:
         average = report["context"].get("load_avg")
         if average:
             parts.append(f"{name} {average[0]:.2f}")

@@ -29,16 +29,36 @@ inline std::optional<SymbolBounds> quietZoneBounds(int clientWidth, int canvasX,
     return SymbolBounds{left, left + symbolWidth, moduleWidth};
 }
 
+// Whether a text that foldAndCheck has passed fits a canvas `canvasWidth`
+// pixels wide (its own pixels) at one pixel a module or more. A checked text
+// has every chunk in the code set, so its symbol has 11 * (chunks + 2) + 13
+// modules; a text too long for the canvas is refused without being encoded.
+inline bool fitsCanvas(const Text& checkedText, CodeSet codeSet, int canvasWidth)
+{
+    const long long chunks = static_cast<long long>(checkedText.size() / codeSetFacts(codeSet).chunkSize);
+    return fitsBetween(0, canvasWidth, 11 * (chunks + 2) + 13);
+}
+
+// Where a window lays a symbol of `moduleCount` modules on its canvas, in
+// device pixels: quietZoneBounds over the client width, the canvas's x (the
+// window's own pixels, times the ratio and rounded down, as the window
+// system sizes the window) and the canvas's width in device pixels. So
+// every module is the same whole number of device pixels and the quiet
+// zones hold at every ratio. Below a ratio of 1 the symbol may not fit in
+// device pixels; it is then laid at one device pixel a module from the left
+// edge.
+inline SymbolBounds quietZonePlacement(int clientWidth, int canvasX, int deviceWidth, int moduleCount, double ratio)
+{
+    return quietZoneBounds(toDevicePixels(clientWidth, ratio), toDevicePixels(canvasX, ratio), deviceWidth, moduleCount)
+        .value_or(placeInBounds(0, deviceWidth, moduleCount));
+}
+
 // drawBarcode as the windows call it: the same folding, checks, refusals and
-// messages, with the symbol placed by quietZoneBounds. clientWidth and
+// messages, with the symbol placed by quietZonePlacement. clientWidth and
 // canvasX are in the window's own pixels, as its layout gives them.
 //
 // What is refused is decided as drawBarcode decides it over the whole
-// canvas, in the canvas's own pixels. The placement is worked out in device
-// pixels: the client width, the canvas's x and its width, each times the
-// ratio and rounded down, as the window system sizes the window; so every
-// module is the same whole number of device pixels and the quiet zones hold
-// at every ratio.
+// canvas, in the canvas's own pixels.
 template <typename Canvas>
 bool drawBarcodeWithQuietZone(Canvas& canvas, Text& text, CodeSet codeSet, int clientWidth, int canvasX,
                               Text* message = nullptr)
@@ -47,25 +67,55 @@ bool drawBarcodeWithQuietZone(Canvas& canvas, Text& text, CodeSet codeSet, int c
 
     const int canvasWidth = canvas.width();
     canvas.setBrushColor(black);
-
-    // A checked text has every chunk in the code set, so its symbol has
-    // 11 * (chunks + 2) + 13 modules; a text too long for the canvas is
-    // refused without being encoded.
-    const long long chunks = static_cast<long long>(text.size() / codeSetFacts(codeSet).chunkSize);
-    if (!fitsBetween(0, canvasWidth, 11 * (chunks + 2) + 13)) {
-        return refuseDrawing(canvas, messages::canvasTooNarrow, message);
-    }
+    if (!fitsCanvas(text, codeSet, canvasWidth)) return refuseDrawing(canvas, messages::canvasTooNarrow, message);
     const ModuleString modules = encodeModules(text, codeSet);
     const int moduleCount = static_cast<int>(modules.size());
 
     onDevicePixels(canvas, [&](auto& surface, double ratio) {
-        const int deviceWidth = surface.width();
-        // Below a ratio of 1 the symbol may not fit in device pixels; it is
-        // then drawn at one device pixel a module from the left edge.
-        const SymbolBounds where = quietZoneBounds(toDevicePixels(clientWidth, ratio), toDevicePixels(canvasX, ratio),
-                                                   deviceWidth, moduleCount)
-                                       .value_or(placeInBounds(0, deviceWidth, moduleCount));
+        const SymbolBounds where = quietZonePlacement(clientWidth, canvasX, surface.width(), moduleCount, ratio);
         paintModules(surface, modules, where, 0, surface.height());
     });
     return true;
+}
+
+// Where a window's canvas sits and how it is shown: the window's client
+// width, the canvas's x in it and its size, in the window's own pixels as
+// the layout gives them, and the device pixels per pixel of the screen it
+// is on.
+struct CanvasPlace {
+    int clientWidth = 0;
+    int canvasX = 0;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    double ratio = 1;
+};
+
+// What drawBarcodeWithQuietZone shows for a text on a canvas at `place`,
+// worked out without the canvas: the text folded to half-width, and either
+// why it is refused or its modules with their width and the bars' height in
+// device pixels.
+struct ShownSymbol {
+    Text text;
+    const char* refusal = nullptr;
+    ModuleString modules;
+    int moduleWidth = 0;
+    int height = 0;
+};
+
+inline ShownSymbol symbolAsShown(const Text& text, CodeSet codeSet, const CanvasPlace& place)
+{
+    ShownSymbol shown;
+    shown.text = text;
+    if ((shown.refusal = foldAndCheck(shown.text, codeSet))) return shown;
+    if (!fitsCanvas(shown.text, codeSet, place.canvasWidth)) {
+        shown.refusal = messages::canvasTooNarrow;
+        return shown;
+    }
+    shown.modules = encodeModules(shown.text, codeSet);
+    const int deviceWidth = toDevicePixels(place.canvasWidth, place.ratio);
+    shown.moduleWidth = quietZonePlacement(place.clientWidth, place.canvasX, deviceWidth,
+                                           static_cast<int>(shown.modules.size()), place.ratio)
+                            .moduleWidth;
+    shown.height = toDevicePixels(place.canvasHeight, place.ratio);
+    return shown;
 }

@@ -17,7 +17,7 @@ results=$build/bench-results
 began=$(date +%s)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBIX_WITH_TESTS=OFF >/dev/null
-cmake --build "$build" --target core_bench draw_bench startup_bench
+cmake --build "$build" --target core_bench draw_bench export_bench startup_bench
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -34,6 +34,8 @@ run() {
 run core "$build/bench/core_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 run draw env QT_QPA_PLATFORM=offscreen "$build/bench/draw_bench" --benchmark_repetitions=9 \
   --benchmark_enable_random_interleaving=true
+# Each repetition writes 10,000 files into a fresh folder of the disk.
+run export "$build/bench/export_bench" --benchmark_repetitions=5
 run startup_offscreen env QT_QPA_PLATFORM=offscreen "$build/bench/startup_bench" --rounds=100
 # On Xvfb as well, for a real X server's round trips, on a server of our
 # own (tests/support/xvfb.sh): under xvfb-run, whose authority file lives in

@@ -13,14 +13,15 @@ quobix_group_build=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libzxing-dev
+  libzxing-dev zlib1g-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev libxkbcommon-x11-dev libx11-xcb-dev
 )
-# The tests that need no desktop: a virtual screen, its tools, both
-# decoders, the fonts, and the portal's frontend on a private bus.
+# The tests that need no desktop: a virtual screen, its tools (xclip reads
+# the clipboard), both decoders, an SVG renderer of its own, the fonts, and
+# the portal's frontend on a private bus.
 quobix_group_tests=(
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
-  zbar-tools zxing-cpp-tools fonts-wqy-microhei
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xclip
+  zbar-tools zxing-cpp-tools librsvg2-bin fonts-wqy-microhei
   qt6-qpa-plugins qt6-translations-l10n
   dbus dbus-daemon dbus-bin libglib2.0-bin python3 python3-dbus python3-gi
   xdg-desktop-portal

@@ -7,9 +7,10 @@
 quobix_windows_packages=(
   cmake ninja-build
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev
   googletest
   wine wine64 nsis zip locales
-  xvfb xauth zbar-tools zxing-cpp-tools imagemagick fonts-wqy-microhei
+  xvfb xauth zbar-tools zxing-cpp-tools librsvg2-bin imagemagick fonts-wqy-microhei
 )
 
 quobix_install_windows_dependencies() {

@@ -7,6 +7,7 @@
 #include "ui/gbk.h"
 #include "ui/hotkey.h"
 #include "ui/layout.h"
+#include "ui/pictures.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #include <limits>
@@ -42,6 +44,7 @@ void showMessageBox(const QString& text, int style)
     const QMessageBox::Icon icon = style == errorMessageStyle ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, fromGbk(texts::messageTitle), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    copyWithCtrlC(box);
     box.exec();
 }
 
@@ -129,6 +132,8 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
         });
     };
 
+    frontEnd_.pictures = pictureFrontEnd(this, canvas_, frontEnd_.showMessage);
+
     connect(chooseButton_, &QPushButton::clicked, this, [this] { chooseBatchFile(frontEnd_); });
     connect(startButton_, &QPushButton::clicked, this, [this] { startBatch(frontEnd_); });
     connect(openButton_, &QPushButton::clicked, this, [this] { openBatchFile(frontEnd_, toGbk(pathEdit_->text())); });
@@ -137,6 +142,15 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     // canvas still blank stays blank.
     connect(canvas_, &Canvas::devicePixelRatioChanged, this, [this] { batchScaleChanged(frontEnd_); });
     connect(scanCheckBox_, &QCheckBox::toggled, this, [this](bool checked) { scanCheckToggled(frontEnd_, checked); });
+    canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(canvas_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        showCanvasMenu(this, canvas_->mapToGlobal(at), batchCanvasMenu(),
+                       [this](CanvasCommand command) { batchCanvasCommand(frontEnd_, command); });
+    });
+    // Ctrl+C copies the barcode; an edit box with the focus would take the
+    // key first, but the window's only one is never enabled.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+            [this] { batchCanvasCommand(frontEnd_, CanvasCommand::copyBarcode); });
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.

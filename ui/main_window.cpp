@@ -5,6 +5,7 @@
 #include "ui/canvas.h"
 #include "ui/gbk.h"
 #include "ui/layout.h"
+#include "ui/pictures.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -53,6 +54,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
         batchWindow_->activateWindow();
     };
     connect(batchButton_, &QPushButton::clicked, this, [this] { openOrRaiseBatchWindow(frontEnd_); });
+
+    frontEnd_.pictures = pictureFrontEnd(
+        this, canvas_, [](const Text& text, int style) { batchWindowServices().showMessage(fromGbk(text), style); });
+    canvas_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(canvas_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        showCanvasMenu(this, canvas_->mapToGlobal(at), mainCanvasMenu(),
+                       [this](CanvasCommand command) { mainCanvasCommand(frontEnd_, command); });
+    });
 }
 
 void MainWindow::redraw()

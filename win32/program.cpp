@@ -7,8 +7,10 @@
 #include "app/startup.h"
 #include "app/texts.h"
 #include "base/wide_text.h"
+#include "win32/file_dialog.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
+#include "win32/pictures.h"
 #include "win32/system_look.h"
 #include "win32/wide.h"
 #include "win32/window_class.h"
@@ -16,6 +18,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,6 +37,12 @@ HWND mainWindow = nullptr;
 void showBox(const Text& text, const char* title, UINT icon)
 {
     ::MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_TASKMODAL | icon);
+}
+
+// The windows' boxes, titled 信息：, in one of the styles of showMessage.
+void showMessage(const Text& text, int style)
+{
+    showBox(text, texts::messageTitle, style == errorMessageStyle ? MB_ICONERROR : 0);
 }
 
 // Counted from WM_NCCREATE to WM_DESTROY: the loop ends when the last window
@@ -136,25 +145,12 @@ BatchView* lastBatchView() { return batchViews.empty() ? nullptr : batchViews.ba
 
 std::optional<Text> chooseFile(HWND owner, const Text& initialFile)
 {
-    std::wstring filter = toWide(texts::textFileFilter);
-    filter.push_back(L'\0');
-    filter += toWide(texts::textFilePattern);
-    filter.push_back(L'\0');
-    std::vector<wchar_t> file(32768, L'\0');
-    const std::wstring initial = toWide(initialFile);
-    if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    FileDialog dialog(owner, {{texts::textFileFilter, texts::textFilePattern}}, initialFile);
     // An existing file in an existing folder, no read-only box; the dialog
     // may change the current folder.
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
-    return wideToGbk(file.data());
+    dialog.fields().Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!::GetOpenFileNameW(&dialog.fields())) return std::nullopt;
+    return dialog.chosen();
 }
 
 void makeFrontEnd(BatchView& view)
@@ -163,9 +159,7 @@ void makeFrontEnd(BatchView& view)
     BatchFrontEnd& frontEnd = view.frontEnd;
     frontEnd.window = openBatchWindow();
     frontEnd.chooseFile = [self](const Text& initialFile) { return chooseFile(self->laidOut.window, initialFile); };
-    frontEnd.showMessage = [](const Text& text, int style) {
-        showBox(text, texts::messageTitle, style == errorMessageStyle ? MB_ICONERROR : 0);
-    };
+    frontEnd.showMessage = showMessage;
     frontEnd.writePath = [self](const Text& path) {
         ::SetWindowTextW(self->laidOut.control(batchEdit1), toWide(path).c_str());
     };
@@ -205,6 +199,24 @@ void makeFrontEnd(BatchView& view)
     frontEnd.watchScans = [self](bool watch) {
         hotkeys::watchScans(watch ? self->laidOut.window : nullptr, scanFound);
     };
+    frontEnd.pictures = pictureFrontEnd([self] { return self->laidOut.window; },
+                                        [self] { return self->laidOut.canvas.devicePixels().ratio(); }, showMessage);
+}
+
+// WM_CONTEXTMENU of a window's canvas: the menu of `items` where it was
+// asked for (by the keyboard: at the canvas's centre), and the command
+// chosen, if any.
+std::optional<CanvasCommand> canvasMenu(const LaidOutWindow& laidOut, LPARAM lParam,
+                                        const std::vector<CanvasMenuItem>& items)
+{
+    const HWND canvas = laidOut.canvas.window();
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        RECT place{};
+        ::GetWindowRect(canvas, &place);
+        at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    }
+    return trackCanvasMenu(laidOut.window, at, items);
 }
 
 bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -233,6 +245,12 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
         // 标签2 of this window.
         if (hotkeys::targetLabel() == view.laidOut.control(batchLabel2)) {
             hotKeyStep(view.frontEnd, static_cast<int>(wParam));
+        }
+        return true;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != view.laidOut.canvas.window()) return false;
+        if (const auto command = canvasMenu(view.laidOut, lParam, batchCanvasMenu())) {
+            batchCanvasCommand(view.frontEnd, *command);
         }
         return true;
     case WM_CLOSE:
@@ -284,8 +302,9 @@ struct MainView {
 
 std::unique_ptr<MainView> mainView;
 
-// 按钮1 acts on the batch window made last.
-const MainFrontEnd mainFrontEnd{
+// 按钮1 acts on the batch window made last; the canvas's pictures are set
+// when the window is made.
+MainFrontEnd mainFrontEnd{
     createBatchWindow,
     [] { return lastBatchView() && ::IsIconic(lastBatchView()->laidOut.window); },
     [] {
@@ -294,6 +313,7 @@ const MainFrontEnd mainFrontEnd{
     [] {
         if (lastBatchView()) ::SetForegroundWindow(lastBatchView()->laidOut.window);
     },
+    PictureFrontEnd{},
 };
 
 bool isChecked(HWND radioButton) { return ::SendMessageW(radioButton, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -322,6 +342,12 @@ bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam,
         }
         return false;
     }
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != view.laidOut.canvas.window()) return false;
+        if (const auto command = canvasMenu(view.laidOut, lParam, mainCanvasMenu())) {
+            mainCanvasCommand(mainFrontEnd, *command);
+        }
+        return true;
     case WM_DESTROY: mainWindow = nullptr; return true;
     case WM_NCDESTROY:
         unbindObject(window);
@@ -342,6 +368,8 @@ bool openMainWindow()
         return false;
     }
     mainWindow = view->laidOut.window;
+    mainFrontEnd.pictures = pictureFrontEnd(
+        [] { return mainWindow; }, [view] { return view->laidOut.canvas.devicePixels().ratio(); }, showMessage);
     // At another DPI the barcode of the edit box's text is drawn anew.
     view->laidOut.redraw = [view] { redrawMain(*view); };
     // Typing goes to the edit box from the start.
@@ -366,10 +394,31 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
+// Ctrl+C in a batch window, where no edit box has the keyboard: the
+// barcode is copied. True when the key was one.
+bool batchCopyKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
+        ::GetKeyState(VK_MENU) < 0) {
+        return false;
+    }
+    wchar_t className[64] = {};
+    ::GetClassNameW(message.hwnd, className, 64);
+    if (::lstrcmpiW(className, L"Edit") == 0) return false;
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    for (const std::unique_ptr<BatchView>& view : batchViews) {
+        if (view->laidOut.window != root) continue;
+        batchCanvasCommand(view->frontEnd, CanvasCommand::copyBarcode);
+        return true;
+    }
+    return false;
+}
+
 void runMessageLoop()
 {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (batchCopyKey(message)) continue;
         if (dialogMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -385,6 +434,8 @@ int runProgram()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
+    // The folder dialog is a COM object.
+    const ComApartment com;
     return startProgram({
         [](const Text& text) { showBox(text, messages::errorTitle, MB_ICONERROR); },
         // Not exit(): the hot key thread may still run.

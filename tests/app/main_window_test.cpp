@@ -102,6 +102,7 @@ TEST_P(BatchButton, OneWindowAtATime)
         },
         [&] { asked.push_back("restore"); },
         [&] { asked.push_back("activate"); },
+        PictureFrontEnd{},
     };
     app_test::ScriptedFrontEnd* batch = nullptr;
     std::unique_ptr<app_test::ScriptedFrontEnd> made;

@@ -29,8 +29,6 @@ trap cleanup EXIT
 
 started=$SECONDS
 alive() { kill -0 "$program" 2>/dev/null || fail "the program has died"; }
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 boxes() { visible '^信息：$'; }
 noBox() { [ -z "$(boxes)" ]; }
 canvasText() { decode_region "$batch" "${canvas[@]}" 2>/dev/null || true; }

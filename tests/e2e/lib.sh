@@ -77,6 +77,12 @@ decode_region() {
   rm -f "$shot"
 }
 
+# visible NAME -> the ids of the visible windows whose title matches NAME.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+
+# focused ID: whether the window has the keyboard focus.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 # settle: let the program handle what was sent.
 settle() { sleep "${1:-0.4}"; }
 

@@ -159,7 +159,6 @@ check() {
   results+=("| $wmName | $desktop | $what | ${#expected} | \"$expected\" | $zbarResult | $zxingResult |")
 }
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 started=$SECONDS
 
 for wmName in "${windowManagers[@]}"; do

@@ -215,4 +215,58 @@ TEST_F(OnDevicePixels, TheWindowsPlaceInDevicePixels)
     }
 }
 
+// What a picture of the canvas takes (symbolAsShown) is what the window
+// paints there: the same refusal, or the same modules at the same module
+// width, bars of the canvas's full height in device pixels.
+struct ShownCase {
+    const char* text;
+    CodeSet codeSet;
+    CanvasPlace place;
+    const char* comment;
+};
+
+const ShownCase shownCases[] = {
+    {"AB", codeSetA, {364, 16, 328, 80, 1}, "main window"},
+    {"\xa3\xc1\xa3\xc2", codeSetA, {364, 16, 328, 80, 1.25}, "main window, full-width AB, 125 %"},
+    {"7", codeSetA, {432, 16, 408, 112, 1}, "batch window, one character"},
+    {"", codeSetA, {432, 16, 408, 112, 1.75}, "batch window, the empty line, 175 %"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", codeSetA, {432, 16, 408, 112, 1.5}, "batch window, 33 characters, 150 %"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567", codeSetA, {432, 16, 408, 112, 2}, "34 characters: refused at any ratio"},
+    {"abc", codeSetA, {432, 16, 408, 112, 1}, "lower case in set A"},
+    {"A\xd6\xd0", codeSetA, {364, 16, 328, 80, 1}, "a Chinese character"},
+    {"123456", codeSetC, {364, 16, 328, 80, 1.5}, "set C"},
+};
+
+TEST_F(OnDevicePixels, SymbolAsShownIsWhatTheWindowPaints)
+{
+    for (const ShownCase& c : shownCases) {
+        const ShownSymbol shown = symbolAsShown(c.text, c.codeSet, c.place);
+        ScaledCanvas canvas(c.place.canvasWidth, c.place.canvasHeight, c.place.ratio);
+        Text text = c.text;
+        Text message;
+        const bool drawn =
+            drawBarcodeWithQuietZone(canvas, text, c.codeSet, c.place.clientWidth, c.place.canvasX, &message);
+        EXPECT_EQ(shown.text, text) << "folded alike: " << c.comment;
+        if (!drawn) {
+            EXPECT_EQ(Text(shown.refusal ? shown.refusal : "(none)"), message) << c.comment;
+            continue;
+        }
+        ASSERT_EQ(shown.refusal, nullptr) << c.comment;
+        int top = -1, bottom = -1;
+        const auto bars = fills(canvas.device, &top, &bottom);
+        // One fill a bar module, in order: fill k covers the k-th bar
+        // module of the symbol at the module width.
+        std::vector<std::pair<int, int>> expected;
+        const int first = bars.empty() ? 0 : bars.front().first;
+        for (std::size_t j = 0; j < shown.modules.size(); ++j) {
+            if (shown.modules[j] != 'b') continue;
+            const int left = first + static_cast<int>(j) * shown.moduleWidth;
+            expected.emplace_back(left, left + shown.moduleWidth);
+        }
+        EXPECT_EQ(bars, expected) << c.comment;
+        EXPECT_EQ(top, 0) << c.comment;
+        EXPECT_EQ(bottom, shown.height) << c.comment;
+    }
+}
+
 }  // namespace

@@ -5,7 +5,7 @@
 #   e2e.sh BUILD_DIR SCENARIO
 #
 # Scenarios: captions, version, screenshots, scaled120, scaled144,
-# scaled192, navigation, scanner (with the check of scans), refusal.
+# scaled192, navigation, scanner (with the check of scans), refusal, pictures.
 # Every process started here is ended by its pid; the Wine prefix is the
 # tests' own, and only its wineserver is stopped.
 set -euo pipefail
@@ -498,6 +498,93 @@ scenario_refusal() {
   box_says 全局热键注册失败，空格键和删除键无法使用 1
 }
 
+# right_click CLASS INDEX: the context menu of the child (the canvas) at
+# its centre.
+right_click() {
+  local x y w h
+  read -r x y w h < <(probe rect "$1" "$2")
+  xdotool mousemove 0 0
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+  sleep 0.5
+}
+
+# decodes FILE TEXT WHAT: zbarimg reads TEXT off the picture.
+decodes() { expect_eq "$3 decodes" "$(zbarimg -q --raw --nodbus "$1" 2>/dev/null | head -1 || true)" "$2"; }
+
+# Barcodes leaving the program: 复制条码 puts the three forms on the
+# clipboard, which another program (the probe) reads back; 保存条码图片…
+# writes a PNG and an SVG through the system's save dialog; 导出全部条码…
+# of a 40-line file with 3 lines the window refuses writes 37 files
+# through the folder dialog, and says so.
+scenario_pictures() {
+  start_display
+  start_program
+  local windows_work="Z:${work//\//\\}"
+  probe settext $main_class $main_edit QUOBIX7-01
+  sleep 0.3
+  right_click $main_class $main_canvas
+  xdotool key Down Return
+  sleep 0.5
+  probe clipboard "$windows_work" >"$work/clipboard.txt"
+  local format
+  for format in CF_DIB PNG image/svg+xml CF_UNICODETEXT; do
+    grep -qx "format $format" "$work/clipboard.txt" && pass "the clipboard holds $format" ||
+      fail "the clipboard holds no $format: $(grep format "$work/clipboard.txt" | tr '\n' ' ')"
+  done
+  expect_eq "the clipboard's text" "$(sed -n 's/^text //p' "$work/clipboard.txt")" QUOBIX7-01
+  rsvg-convert "$work/clip.svg" -o "$work/clip.svg.png" || fail "rsvg-convert cannot read the copied SVG"
+  decodes "$work/clip.png" QUOBIX7-01 "the copied PNG"
+  decodes "$work/clip.svg.png" QUOBIX7-01 "the copied SVG"
+  decodes "$work/clip.bmp" QUOBIX7-01 "the copied CF_DIB"
+
+  local name
+  for name in saved.png saved.svg; do
+    right_click $main_class $main_canvas
+    xdotool key Down Down Return
+    probe choose "$windows_work\\$name" 20 >"$work/dialog.txt" || fail "no save dialog"
+    grep -qx $'filter\tPNG图片（\*\.png）' "$work/dialog.txt" && pass "the save dialog's first filter" ||
+      fail "the save dialog's filter: $(cat "$work/dialog.txt")"
+    wait_for 50 test -s "$work/$name" || fail "the save dialog wrote no $name"
+  done
+  rsvg-convert "$work/saved.svg" -o "$work/saved.svg.png" || fail "rsvg-convert cannot read the saved SVG"
+  decodes "$work/saved.png" QUOBIX7-01 "the saved PNG"
+  decodes "$work/saved.svg.png" QUOBIX7-01 "the saved SVG"
+
+  # LINE-01 ... LINE-40, but line 5 in lower case, line 17 Chinese and line
+  # 33 of 34 characters.
+  local lines="" expected="" n
+  for n in $(seq -w 1 40); do
+    case $n in
+    05) lines+='line-05\r\n' ;;
+    17) lines+='LINE-\xd6\xd0\r\n' ;;
+    33) lines+='ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567\r\n' ;;
+    *)
+      lines+="LINE-$n\\r\\n"
+      expected+="$n.png LINE-$n "
+      ;;
+    esac
+  done
+  open_batch_window
+  choose_file "$(make_file forty.txt "$lines")"
+  probe click $batch_class $batch_start
+  wait_for 50 test "$(label_text)" = LINE-01
+  mkdir "$work/export"
+  right_click $batch_class $batch_canvas
+  xdotool key Down Down Down Return
+  probe folder "$windows_work\\export" 20 >/dev/null || fail "no folder dialog"
+  box_says "已导出 37 个条码，3 行无法生成条码" 0
+  expect_eq "the files exported, as zbarimg reads them" \
+    "$(paste -d ' ' <(ls "$work/export") <(zbarimg -q --raw --nodbus "$work/export"/* 2>/dev/null) | tr '\n' ' ')" \
+    "$expected"
+  # In the batch window, Ctrl+C copies the line shown.
+  probe foreground $batch_class
+  sleep 0.3
+  xdotool key ctrl+c
+  sleep 0.5
+  probe clipboard "$windows_work" >"$work/clipboard.txt"
+  expect_eq "Ctrl+C in the batch window copies its line" "$(sed -n 's/^text //p' "$work/clipboard.txt")" LINE-01
+}
+
 # The layout listings (*_window_controls.txt, 96 DPI) at DPI: every edge
 # times DPI / 96, rounded down, as the program places them.
 scaled_listing() {  # DPI FILE
@@ -562,7 +649,7 @@ scenario_scaled() {  # DPI
 }
 
 case $scenario in
-captions | version | screenshots | navigation | scanner | refusal) "scenario_$scenario" ;;
+captions | version | screenshots | navigation | scanner | refusal | pictures) "scenario_$scenario" ;;
 scaled120 | scaled144 | scaled192) scenario_scaled "${scenario#scaled}" ;;
 *)
   echo "e2e.sh: no scenario $scenario" >&2

@@ -14,17 +14,25 @@
 //                                     the keyboard
 //   probe close CLASS                 closes the window (WM_CLOSE)
 //   probe raise CLASS                 puts the window above the others
+//   probe foreground CLASS            makes the window the active one, as a
+//                                     click on its title bar would
 //   probe rect CLASS INDEX            the child's place on the screen: x y w h
 //   probe box SECONDS                 the message box: title, icon 0/1, text
 //   probe ok                          presses OK in the message box
 //   probe choose PATH SECONDS         answers the open-file dialog with PATH,
 //                                     printing its filter first
 //   probe cancel SECONDS              cancels the open-file dialog
+//   probe folder PATH SECONDS         answers the folder dialog with PATH,
+//                                     printing its title first
 //   probe logger LOG                  a focused window writing each key it
 //                                     receives to LOG: "down VK", "char CODE"
 //   probe hold LOG VK...              claims the keys with RegisterHotKey,
 //                                     writes "claim VK 0|1" and "hotkey VK"
 //   probe version EXE                 the version resource of EXE
+//   probe clipboard DIR               the clipboard's formats, "format NAME" a
+//                                     line, then "text TEXT" (CF_UNICODETEXT);
+//                                     PNG, image/svg+xml and CF_DIB (as a BMP
+//                                     file) into DIR\clip.png, .svg, .bmp
 //   probe dpi CLASS DPI               tells the window it is on a monitor of
 //                                     DPI now (WM_DPICHANGED), as the system
 //                                     does when it moves to another monitor
@@ -91,6 +99,18 @@ BOOL CALLBACK findFileDialog(HWND window, LPARAM result)
     return TRUE;
 }
 
+// The folder dialog (the common item dialog picking a folder): a dialog
+// with a name box of its own and no file-name combo box.
+BOOL CALLBACK findFolderDialog(HWND window, LPARAM result)
+{
+    if (classOf(window) == L"#32770" && ::IsWindowVisible(window) && !::GetDlgItem(window, 0x47c) &&
+        ::FindWindowExW(window, nullptr, L"Edit", nullptr)) {
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND waitFor(const std::wstring& className, const std::wstring& title, double seconds)
 {
     const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
@@ -125,17 +145,85 @@ HWND messageBox(double seconds)
     return nullptr;
 }
 
-// The open-file dialog: a dialog that is no message box.
-HWND fileDialog(double seconds)
+// The open-file dialog (or the folder dialog): a dialog that is no message
+// box.
+HWND fileDialog(double seconds, WNDENUMPROC find = findFileDialog)
 {
     const DWORD until = ::GetTickCount() + static_cast<DWORD>(seconds * 1000);
     do {
         HWND found = nullptr;
-        ::EnumWindows(findFileDialog, reinterpret_cast<LPARAM>(&found));
+        ::EnumWindows(find, reinterpret_cast<LPARAM>(&found));
         if (found) return found;
         ::Sleep(50);
     } while (static_cast<int>(until - ::GetTickCount()) > 0);
     return nullptr;
+}
+
+// The clipboard as another program reads it: each format's name, one a
+// line ("format NAME"), and the barcode's three forms into DIR: the
+// registered "PNG" as clip.png, "image/svg+xml" as clip.svg, CF_DIB as
+// clip.bmp (a BMP file: its header, then the DIB), and CF_UNICODETEXT on a
+// line "text TEXT".
+std::string formatName(UINT format)
+{
+    switch (format) {
+    case CF_TEXT: return "CF_TEXT";
+    case CF_BITMAP: return "CF_BITMAP";
+    case CF_OEMTEXT: return "CF_OEMTEXT";
+    case CF_DIB: return "CF_DIB";
+    case CF_UNICODETEXT: return "CF_UNICODETEXT";
+    case CF_LOCALE: return "CF_LOCALE";
+    case CF_DIBV5: return "CF_DIBV5";
+    default: break;
+    }
+    wchar_t name[256] = {};
+    if (::GetClipboardFormatNameW(format, name, 256) > 0) return utf8(name);
+    return std::to_string(format);
+}
+
+// The bytes of one format, or nothing.
+std::string clipboardBytes(UINT format)
+{
+    const HANDLE data = ::GetClipboardData(format);
+    if (!data) return {};
+    const void* bytes = ::GlobalLock(data);
+    if (!bytes) return {};
+    std::string copy(static_cast<const char*>(bytes), ::GlobalSize(data));
+    ::GlobalUnlock(data);
+    return copy;
+}
+
+bool writeBytes(const std::wstring& path, const std::string& bytes)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+int readClipboard(const std::wstring& folder)
+{
+    if (!::OpenClipboard(nullptr)) return 1;
+    for (UINT format = ::EnumClipboardFormats(0); format != 0; format = ::EnumClipboardFormats(format)) {
+        std::printf("format %s\n", formatName(format).c_str());
+    }
+    writeBytes(folder + L"\\clip.png", clipboardBytes(::RegisterClipboardFormatW(L"PNG")));
+    writeBytes(folder + L"\\clip.svg", clipboardBytes(::RegisterClipboardFormatW(L"image/svg+xml")));
+    const std::string dib = clipboardBytes(CF_DIB);
+    if (dib.size() >= sizeof(BITMAPINFOHEADER)) {
+        BITMAPFILEHEADER header{};
+        header.bfType = 0x4D42;  // "BM"
+        header.bfSize = static_cast<DWORD>(sizeof header + dib.size());
+        header.bfOffBits =
+            static_cast<DWORD>(sizeof header + reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biSize);
+        writeBytes(folder + L"\\clip.bmp", std::string(reinterpret_cast<const char*>(&header), sizeof header) + dib);
+    }
+    const std::string text = clipboardBytes(CF_UNICODETEXT);
+    std::wstring wide(reinterpret_cast<const wchar_t*>(text.data()), text.size() / sizeof(wchar_t));
+    if (const std::size_t end = wide.find(L'\0'); end != std::wstring::npos) wide.resize(end);
+    std::printf("text %s\n", utf8(wide).c_str());
+    ::CloseClipboard();
+    return 0;
 }
 
 FILE* logFile = nullptr;
@@ -285,6 +373,10 @@ int wmain(int argc, wchar_t* argv[])
         ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     }
+    if (command == L"foreground") {
+        const HWND window = waitFor(arg(2), L"", 5);
+        return window && ::SetForegroundWindow(window) ? 0 : 1;
+    }
     if (command == L"focus") {
         // The child of the window of that class that has the keyboard
         // focus, by its index, or -1.
@@ -380,6 +472,16 @@ int wmain(int argc, wchar_t* argv[])
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         return 0;
     }
+    if (command == L"folder") {
+        const HWND dialog = fileDialog(number(3), findFolderDialog);
+        if (!dialog) return 1;
+        std::printf("title\t%s\n", utf8(textOf(dialog)).c_str());
+        const std::wstring path = arg(2);
+        ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
+                       reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return 0;
+    }
     if (command == L"logger" || command == L"hold") {
         logFile = _wfopen(arg(2).c_str(), L"wb");
         if (!logFile) return 1;
@@ -388,6 +490,7 @@ int wmain(int argc, wchar_t* argv[])
         return runWindow(command == L"logger" ? L"probe logger" : L"probe holder", keys);
     }
     if (command == L"version") return printVersion(arg(2));
+    if (command == L"clipboard") return readClipboard(arg(2));
     if (command == L"dpi") return changeDpi(arg(2), static_cast<int>(number(3)));
     return 2;
 }
