@@ -9,7 +9,7 @@ quobix_windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   libz-mingw-w64-dev
   googletest
-  wine wine64 nsis zip locales
+  wine wine64 fonts-wine nsis zip locales
   xvfb xauth zbar-tools zxing-cpp-tools librsvg2-bin imagemagick fonts-wqy-microhei
 )
 
