@@ -243,8 +243,9 @@ scenario_install_pages() {
     expect_eq "the folder page's title" "$(sed -n 's/^title\t//p' "$work/folder-page.txt")" "Quobix7条码生成 安装: 安装目录"
     grep -qF $'\tC:\\Program Files\\Quobix7' "$work/folder-page.txt" && pass "the folder offered" ||
       fail "the folder offered: $(grep -F 'Edit' "$work/folder-page.txt")"
-    expect_eq "the folder page's buttons" "$(page | grep '^button' | sort | tr '\n' '|')" \
-      "button 1 取消(&C)|button 1 安装(&I)|button 1 浏览(&B)...|"
+    # (the frame of the folder box is a button too)
+    expect_eq "the folder page's buttons" "$(page | grep '^button' | tr '\n' '|')" \
+      "button 1 安装目录|button 1 安装(&I)|button 1 浏览(&B)...|button 1 取消(&C)|"
   else
     fail "the installer showed no page"
   fi
