@@ -14,8 +14,8 @@
 #                   Chinese pages, their buttons pressed by their captions
 #   open_file       打开文件 of the batch window opens the chosen file in
 #                   Notepad (the prefix maps .txt to txtfile, as Windows does);
-#                   before a file is chosen, or once it is gone, it opens and
-#                   shows nothing
+#                   before a file is chosen, once it is gone, or a folder in its
+#                   place, it opens and shows nothing
 #
 # Every process started here is ended by its pid; only the wineservers of
 # the prefixes made here are stopped.
@@ -327,8 +327,12 @@ scenario_open_file() {
     fail "打开文件 opened no Notepad within 10 s"
   fi
 
+  # The path of no file: gone, then a folder of that name (which the shell
+  # would open in a window of its own).
   rm "$work/lines 1.txt"
   opens_nothing "the chosen file gone"
+  mkdir "$work/lines 1.txt"
+  opens_nothing "a folder in the file's place"
   expect_eq "no message box" "$(probe box 1 || true)" "none"
 }
 
