@@ -160,8 +160,9 @@ clean_prefix() {
 make_installer() {
   "$root/scripts/windows_installer.sh" 64 "$program" "$work/setup.exe" >"$work/makensis.log" 2>&1 ||
     { cat "$work/makensis.log" >&2; fail "makensis"; exit 1; }
-  grep -q 'PE32+ executable' < <(file "$work/setup.exe") && pass "the installer is a 64-bit program" ||
-    fail "the installer is no 64-bit program: $(file "$work/setup.exe")"
+  local format
+  format=$(x86_64-w64-mingw32-objdump -f "$work/setup.exe" | sed -n 's/.*file format //p')
+  expect_eq "the installer is a 64-bit program" "$format" pei-x86-64
 }
 
 # The program started from the Start-menu shortcut shows its main window,
