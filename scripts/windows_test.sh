@@ -34,7 +34,7 @@ configure() {  # ARCH DIR TARGET [ARGS...]
 echo "--- 32-bit build: compiled and linked, headers checked"
 configure i686 build-win32-tests quobix7-barcode "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 program32=build-win32-tests/win32/quobix7-barcode.exe
-headers=$(i686-w64-mingw32-objdump -f -p "$program32")
+headers=$(LC_ALL=C i686-w64-mingw32-objdump -f -p "$program32")
 grep -q 'architecture: i386,' <<<"$headers" ||
   { echo "windows_test.sh: $program32 is no i386 program" >&2; exit 1; }
 grep -qE '^Subsystem[[:space:]]+00000002' <<<"$headers" ||

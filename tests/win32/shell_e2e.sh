@@ -81,21 +81,25 @@ wait_for() {  # TENTHS COMMAND...: until the command succeeds
 # The visible top-level windows of the display, by their X ids.
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 
-# reg_value KEY NAME: the data of the value (NAME empty: the key's default),
-# or "absent".
-reg_value() {
-  local out
-  if [[ -z $2 ]]; then
-    out=$("$quobix_wine" reg query "$1" /ve 2>/dev/null) || { echo absent; return; }
-  else
-    out=$("$quobix_wine" reg query "$1" /v "$2" 2>/dev/null) || { echo absent; return; }
-  fi
+# reg_query QUERY...: one answer a line for each query ("KEY", "KEY /v NAME"
+# or "KEY /ve", keys without spaces), all read by one reg run each in one
+# Wine process: the data of the value asked for, "present" for a key that
+# is there, or "absent".
+reg_query() {
+  local script="" kinds="" query
+  for query in "$@"; do
+    script+="reg query $query & echo @@ & "
+    [[ $query == */v* ]] && kinds+=v || kinds+=k
+  done
   # reg writes in the console's code page, 936.
-  out=$(iconv -f GBK -t UTF-8 <<<"$out" | tr -d '\r')
-  # "    NAME    REG_SZ    DATA"; the default is named "(默认)" or "(Default)".
-  awk -F'    ' '$3 ~ /^REG_/ { print $4; found = 1; exit } END { if (!found) print "absent" }' <<<"$out"
+  "$quobix_wine" cmd /c "${script% & }" 2>/dev/null | iconv -f GBK -t UTF-8 | tr -d '\r' |
+    awk -F'    ' -v kinds="$kinds" '
+      BEGIN { i = 1 }
+      /^@@ *$/ { print (found ? answer : "absent"); found = 0; answer = ""; i++; next }
+      found { next }
+      substr(kinds, i, 1) == "v" && $3 ~ /^REG_/ { found = 1; answer = $4 }
+      substr(kinds, i, 1) == "k" && /^HKEY_/ { found = 1; answer = "present" }'
 }
-reg_key() { "$quobix_wine" reg query "$1" >/dev/null 2>&1 && echo present || echo absent; }
 
 # --- the installer -----------------------------------------------------------
 
@@ -114,13 +118,17 @@ installed_state() {
     [[ -f $folder/$file ]] && echo "file $file" || echo "no file $file"
   done
   [[ -f $shortcut ]] && echo "shortcut" || echo "no shortcut"
-  echo "uninstall key: $(reg_key "$uninstall_key")"
-  echo "DisplayName: $(reg_value "$uninstall_key" DisplayName)"
-  echo "UninstallString: $(reg_value "$uninstall_key" UninstallString)"
-  echo "open with: $(reg_value "$open_with" Quobix7Barcode.txt)"
-  echo "ProgID: $(reg_key "$progid_key")"
-  echo "ProgID command: $(reg_value "$progid_key\\shell\\open\\command" '')"
-  echo ".txt default: $(reg_value 'HKCR\.txt' '')"
+  local answers
+  mapfile -t answers < <(reg_query "$uninstall_key" "$uninstall_key /v DisplayName" \
+    "$uninstall_key /v UninstallString" "$open_with /v Quobix7Barcode.txt" "$progid_key" \
+    "$progid_key\\shell\\open\\command /ve" 'HKCR\.txt /ve')
+  echo "uninstall key: ${answers[0]}"
+  echo "DisplayName: ${answers[1]}"
+  echo "UninstallString: ${answers[2]}"
+  echo "open with: ${answers[3]}"
+  echo "ProgID: ${answers[4]}"
+  echo "ProgID command: ${answers[5]}"
+  echo ".txt default: ${answers[6]}"
 }
 
 expected_installed="file quobix7-barcode.exe
@@ -161,7 +169,7 @@ make_installer() {
   "$root/scripts/windows_installer.sh" 64 "$program" "$work/setup.exe" >"$work/makensis.log" 2>&1 ||
     { cat "$work/makensis.log" >&2; fail "makensis"; exit 1; }
   local format
-  format=$(x86_64-w64-mingw32-objdump -f "$work/setup.exe" | sed -n 's/.*file format //p')
+  format=$(LC_ALL=C x86_64-w64-mingw32-objdump -f "$work/setup.exe" | sed -n 's/.*file format //p')
   expect_eq "the installer is a 64-bit program" "$format" pei-x86-64
 }
 
@@ -190,7 +198,7 @@ start_from_shortcut() {
 # the files, the last of them its own.
 wait_uninstalled() {
   wait_for 600 test ! -e "$folder" || fail "the folder is still there after 60 s: $(ls "$folder" 2>&1)"
-  wait_for 100 test "$(reg_key "$uninstall_key")" = absent || true
+  wait_for 100 test "$(reg_query "$uninstall_key")" = absent || true
 }
 
 scenario_install_silent() {
@@ -298,7 +306,7 @@ scenario_open_file() {
   quobix_wine_prefix
   # Windows maps .txt to txtfile, whose open runs Notepad; a fresh Wine
   # prefix maps .txt to nothing.
-  if [[ $(reg_value 'HKCR\.txt' '') != txtfile ]]; then
+  if [[ $(reg_query 'HKCR\.txt /ve') != txtfile ]]; then
     "$quobix_wine" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
   fi
   "$quobix_wine" "$program" >"$work/program.log" 2>&1 &
