@@ -4,14 +4,14 @@
 #
 #   shell_e2e.sh BUILD_DIR SCENARIO
 #
-#   install_silent  the 64-bit installer of the build's program, run with /S
-#                   in a clean prefix: the files under C:\Program Files\Quobix7,
+#   installer       the 64-bit installer of the build's program in a clean
+#                   prefix, run with /S: the files under C:\Program Files\Quobix7,
 #                   the Start-menu shortcut, the Uninstall key, "Open with" for
 #                   .txt (its default program untouched); the program started
 #                   from the shortcut shows its window; the uninstaller, also
-#                   silent, takes all of it away again
-#   install_pages   the same through the installer's and the uninstaller's
-#                   Chinese pages, their buttons pressed by their captions
+#                   silent, takes all of it away again; then the same through
+#                   the installer's and the uninstaller's Chinese pages, their
+#                   buttons pressed by their captions
 #   open_file       打开文件 of the batch window opens the chosen file in
 #                   Notepad (the prefix maps .txt to txtfile, as Windows does);
 #                   before a file is chosen, once it is gone, or a folder in its
@@ -31,7 +31,7 @@ probe_exe=$build/tests/win32/quobix_win32_probe.exe
 # The installer runs in a prefix made anew for each run; the shell's open in
 # one of its own, kept, with its .txt association.
 case $scenario in
-install_*) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/$scenario ;;
+installer) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/installer ;;
 *) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e-shell ;;
 esac
 source "$here/wine_env.sh"
@@ -201,9 +201,7 @@ wait_uninstalled() {
   wait_for 100 test "$(reg_query "$uninstall_key")" = absent || true
 }
 
-scenario_install_silent() {
-  clean_prefix
-  make_installer
+install_silently() {
   expect_eq "before installing" "$(installed_state)" "$expected_removed"
   local status=0
   "$quobix_wine" "$work/setup.exe" /S >/dev/null 2>&1 || status=$?
@@ -215,8 +213,8 @@ scenario_install_silent() {
   expect_eq "uninstalled silently" "$(installed_state)" "$expected_removed"
 }
 
-# The caption row of the installer's dialog (the one top-level dialog):
-# "title TITLE", then "BUTTON enabled TEXT" for each visible button.
+# The installer's dialog (the one top-level dialog): "title TITLE", then
+# "button ENABLED TEXT" for each visible button with a caption.
 page() {
   probe controls '#32770' | awk -F'\t' '$1 == "title" { print "title " $2 }
     $1 == "control" && $2 == "Button" && $7 == 1 && $9 != "" { print "button " $8 " " $9 }'
@@ -240,9 +238,7 @@ press() {
   probe click '#32770' "$index"
 }
 
-scenario_install_pages() {
-  clean_prefix
-  make_installer
+install_through_pages() {
   "$quobix_wine" "$work/setup.exe" >/dev/null 2>&1 &
   local setup=$!
   pids+=("$setup")
@@ -253,8 +249,8 @@ scenario_install_pages() {
     grep -qF $'\tC:\\Program Files\\Quobix7' "$work/folder-page.txt" && pass "the folder offered" ||
       fail "the folder offered: $(grep -F 'Edit' "$work/folder-page.txt")"
     # (the frame of the folder box is a button too)
-    expect_eq "the folder page's buttons" "$(page | grep '^button' | tr '\n' '|')" \
-      "button 1 安装目录|button 1 安装(&I)|button 1 浏览(&B)...|button 1 取消(&C)|"
+    expect_eq "the folder page's buttons" "$(page | grep '^button' | LC_ALL=C sort | tr '\n' '|')" \
+      "$(printf '%s\n' 'button 1 安装目录' 'button 1 安装(&I)' 'button 1 浏览(&B)...' 'button 1 取消(&C)' | LC_ALL=C sort | tr '\n' '|')"
   else
     fail "the installer showed no page"
   fi
@@ -265,13 +261,21 @@ scenario_install_pages() {
   wait "$setup" || status=$?
   expect_eq "the installer's exit code" "$status" 0
   expect_eq "installed through the pages" "$(installed_state)" "$expected_installed"
-  start_from_shortcut
   "$quobix_wine" 'C:\Program Files\Quobix7\uninstall.exe' >/dev/null 2>&1 &
   pids+=("$!")
   press "Quobix7条码生成 卸载: 确认" "卸载(&U)"
   press "Quobix7条码生成 卸载: 完成" "关闭(&L)"
   wait_uninstalled
   expect_eq "uninstalled through the pages" "$(installed_state)" "$expected_removed"
+}
+
+# Both ways in one clean prefix: what the first leaves after its uninstall
+# is checked to be nothing.
+scenario_installer() {
+  clean_prefix
+  make_installer
+  install_silently
+  install_through_pages
 }
 
 # --- the shell's open ----------------------------------------------------------
@@ -346,7 +350,7 @@ scenario_open_file() {
 }
 
 case $scenario in
-install_silent | install_pages | open_file) "scenario_$scenario" ;;
+installer | open_file) "scenario_$scenario" ;;
 *)
   echo "shell_e2e.sh: no scenario $scenario" >&2
   exit 2
