@@ -29,10 +29,10 @@ probe_exe=$build/tests/win32/quobix_win32_probe.exe
 
 : "${QUOBIX_WINE_CACHE:=$build/wine}"
 # The installer runs in a prefix made anew for each run; the shell's open in
-# one of its own, kept, with its .txt association.
+# the prefix of e2e.sh, given the .txt association.
 case $scenario in
 installer) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/installer ;;
-*) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e-shell ;;
+*) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e ;;
 esac
 source "$here/wine_env.sh"
 source "$root/tests/support/xvfb.sh"
