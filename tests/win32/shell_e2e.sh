@@ -223,8 +223,8 @@ page() {
 # press TITLE CAPTION: waits (30 s) until the dialog titled TITLE shows the
 # button CAPTION enabled, then clicks it.
 press() {
-  local title=$1 caption=$2 index=""
-  for ((tries = 300; tries > 0; --tries)); do
+  local title=$1 caption=$2 index="" until=$((SECONDS + 30))
+  while ((SECONDS < until)); do
     index=$(probe controls '#32770' | awk -F'\t' -v t="$title" -v c="$caption" '
       $1 == "title" && $2 != t { exit } $1 == "control" { i++ }
       $1 == "control" && $2 == "Button" && $7 == 1 && $8 == 1 && $9 == c { print i - 1; exit }')
