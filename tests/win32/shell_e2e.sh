@@ -17,8 +17,8 @@
 #                   before a file is chosen, once it is gone, or a folder in its
 #                   place, it opens and shows nothing
 #
-# Every process started here is ended by its pid; only the wineservers of
-# the prefixes made here are stopped.
+# Every process started here is ended by its pid; only the wineserver of
+# the tests' prefix in use is stopped.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
