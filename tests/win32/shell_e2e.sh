@@ -45,6 +45,8 @@ finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   quobix_wine_stop
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # The installer's prefix is made anew by the next run.
+  [[ $scenario != installer ]] || rm -rf "$QUOBIX_WINE_CACHE"
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -186,9 +188,12 @@ start_from_shortcut() {
     [[ -n $pid ]] && grep -qF 'Program Files\Quobix7\quobix7-barcode.exe' /proc/"$pid"/cmdline &&
       pass "the window is the installed program's" ||
       fail "the window is not the installed program's: [$(tr '\0' ' ' </proc/"$pid"/cmdline 2>/dev/null)]"
+    # Closed, and its process gone (a running program's file stays behind
+    # its uninstaller).
     probe close Quobix7MainWindow || true
     wait_for 100 bash -c "! '$quobix_wine' '$probe_exe' wait Quobix7MainWindow 0" ||
       fail "the program did not close"
+    [[ -z $pid ]] || wait_for 100 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end"
   else
     fail "the shortcut starts the program: no window within 60 s"
   fi
