@@ -203,7 +203,8 @@ start_from_shortcut() {
 # the files, the last of them its own.
 wait_uninstalled() {
   wait_for 600 test ! -e "$folder" || fail "the folder is still there after 60 s: $(ls "$folder" 2>&1)"
-  wait_for 100 test "$(reg_query "$uninstall_key")" = absent || true
+  uninstall_key_gone() { [[ $(reg_query "$uninstall_key") == absent ]]; }
+  wait_for 100 uninstall_key_gone || true
 }
 
 install_silently() {
@@ -331,11 +332,13 @@ scenario_open_file() {
   path=$(make_file 'lines 1.txt' 'AB\r\n\xd6\xd0\xce\xc4\r\n')
   probe click $batch_class $batch_choose
   probe choose "$path" 20 >/dev/null || fail "no open-file dialog"
-  wait_for 50 test "$(probe text $batch_class $batch_path)" = "$path" || fail "the path box never showed $path"
+  path_shows() { [[ $(probe text $batch_class $batch_path) == "$1" ]]; }
+  wait_for 50 path_shows "$path" || fail "the path box never showed $path"
   probe click $batch_class $batch_open
   if probe wait Notepad 10 >/dev/null; then
     pass "打开文件 opens Notepad"
-    wait_for 50 test -n "$(xdotool search --onlyvisible --name 'lines 1\.txt')" &&
+    titled() { [[ -n $(xdotool search --onlyvisible --name "$1" 2>/dev/null) ]]; }
+    wait_for 50 titled 'lines 1\.txt' &&
       pass "Notepad's title holds the file's name" ||
       fail "no window titled with the file's name: $(xdotool search --onlyvisible --name '' getwindowname %@ 2>/dev/null | tr '\n' '|')"
     expect_eq "Notepad shows the GBK file's text" "$(probe text Notepad 0)" $'AB\n中文'
