@@ -114,9 +114,15 @@ quobix_install_dependencies() {
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# quobix_configure_and_build BUILD_DIR [TARGET...]: every target when none is
+# named.
 quobix_configure_and_build() {
   local build_dir=$1
   shift
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$build_dir"
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build "$build_dir" --target "$@"
+  else
+    cmake --build "$build_dir"
+  fi
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program. Without a display
-# it runs on a virtual one (Xvfb), types a sample text into the main window
-# and saves a screenshot of the window to build/screenshot.png.
+# Installs what is missing, builds the program (and the decoder its
+# screenshot is checked with, tests/tools/decode_barcode) and starts it; the
+# tests and benchmarks are left to ./scripts/test.sh. Without a display it
+# runs on a virtual one (Xvfb), types a sample text into the main window and
+# saves a screenshot of the window to build/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 quobix_install_dependencies
-quobix_configure_and_build build
+quobix_configure_and_build build quobix7-barcode decode_barcode
 
 program=build/quobix7-barcode
 screenshot=build/screenshot.png

@@ -2,14 +2,17 @@
 # Windows builds and their Wine tests need, and makes the zh_CN.UTF-8 locale
 # (Wine's ANSI code page is then 936). Never wine32: this machine runs no
 # 32-bit programs, and with wine32 installed the wine command picks the
-# 32-bit loader and fails for 64-bit programs too.
+# 32-bit loader and fails for 64-bit programs too. clang reads the 32-bit
+# program's sources for casts across calling conventions; fonts-wine gives
+# Wine's own dialogs and frames their glyphs.
 
 quobix_windows_packages=(
   cmake ninja-build
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  clang
   libz-mingw-w64-dev
   googletest
-  wine wine64 nsis zip locales
+  wine wine64 fonts-wine nsis zip locales
   xvfb xauth zbar-tools zxing-cpp-tools librsvg2-bin imagemagick fonts-wqy-microhei
 )
 

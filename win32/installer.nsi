@@ -1,11 +1,21 @@
 ; The installer of the Windows program: the program in its own folder under
-; Program Files, a Start-menu entry and an uninstaller.
+; Program Files, a Start-menu entry, the program offered under "Open with"
+; for .txt files, and an uninstaller. The 64-bit installer is a 64-bit
+; program itself (the amd64 stub), the 32-bit one runs everywhere.
 ;   makensis -DVERSION=1.2.0.0 -DBITS=32|64 -DSTAGE=folder -DOUTFILE=setup.exe installer.nsi
-Unicode true
+!if ${BITS} == 64
+  Target amd64-unicode
+!else
+  Unicode true
+!endif
 !include "x64.nsh"
 
 !define NAME "Quobix7条码生成"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quobix7Barcode"
+; "Open with" for .txt: a ProgID of our own, named among the type's
+; OpenWithProgids; the type's default program stays as it was.
+!define PROGID "Quobix7Barcode.txt"
+!define CLASSES "Software\Classes"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -52,6 +62,12 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKLM "${CLASSES}\${PROGID}" "" "${NAME}"
+  WriteRegStr HKLM "${CLASSES}\${PROGID}\DefaultIcon" "" '"$INSTDIR\quobix7-barcode.exe",0'
+  WriteRegStr HKLM "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\quobix7-barcode.exe" "%1"'
+  WriteRegStr HKLM "${CLASSES}\.txt\OpenWithProgids" "${PROGID}" ""
+  ; SHCNE_ASSOCCHANGED: Explorer reads the associations again.
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Function un.onInit
@@ -68,4 +84,8 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; Only our name among the type's OpenWithProgids: other programs' stay.
+  DeleteRegValue HKLM "${CLASSES}\.txt\OpenWithProgids" "${PROGID}"
+  DeleteRegKey HKLM "${CLASSES}\${PROGID}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

@@ -117,9 +117,11 @@ void fitClientArea(const LaidOutWindow& laidOut, int x, int y, SIZE outer)
 // has it (Windows 10 from 1607), else `fallback`, the system's DPI.
 int windowDpi(HWND window, int fallback)
 {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    // Typed by the system's own declaration, its calling convention
+    // included; FARPROC goes to it through a function type of no parameters
+    // and no result, which the cast warnings accept as a go-between.
+    static const auto getDpiForWindow = reinterpret_cast<decltype(&::GetDpiForWindow)>(
+        reinterpret_cast<void(WINAPI*)()>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
     return dpi > 0 ? static_cast<int>(dpi) : fallback;
 }
