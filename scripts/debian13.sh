@@ -75,6 +75,10 @@ if [ "${1:-}" = --in-namespace ]; then
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
+  # sway (as nobody) keeps its output buffers here: without a writable
+  # /dev/shm it falls back to 1280x720 at scale 1 and grim captures nothing.
+  mkdir -p "$root/dev/shm"
+  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
   mount -t tmpfs tmpfs "$root/tmp"
   mount -t tmpfs tmpfs "$root/run"
   mkdir -p "$root/src"
