@@ -67,14 +67,17 @@ default_border none
 default_floating_border none
 focus_follows_mouse no
 for_window [title=".*"] floating enable
-exec sh -c 'xhost +si:localuser:root >/dev/null; echo "\$DISPLAY" >$rt/display'
+exec sh -c 'echo "\$DISPLAY" >$rt/display'
 EOF
   chmod 644 "$work/sway.conf"
   setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$PATH" HOME="$rt" XDG_RUNTIME_DIR="$rt" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.conf" >"$work/sway-$scale.log" 2>&1 &
   sway_pid=$!
-  export XDG_RUNTIME_DIR=$rt WAYLAND_DISPLAY=wayland-1
+  # The clients (root) have a runtime folder of their own and reach sway's
+  # socket by its path.
+  mkdir -p -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=$rt/wayland-1
   up() { [ -S "$rt/wayland-1" ] && [ -s "$rt/display" ] && compgen -G "$rt/sway-ipc.*.sock" >/dev/null; }
   retry_for 20 up || { tail -20 "$work/sway-$scale.log" >&2; fail "sway did not come up at $scale"; }
   export DISPLAY=$(cat "$rt/display") SWAYSOCK=$(compgen -G "$rt/sway-ipc.*.sock" | head -1)
@@ -103,10 +106,22 @@ for node in walk(json.load(sys.stdin)):
 }
 has_window() { [ -n "$(window_rect)" ]; }
 
+# let_root_in: XWayland lets in its own user alone, and sway ends it 10 s
+# after its last client has gone and starts it anew for the next: root is
+# let in before each start of the program.
+let_root_in() {
+  xhost_as_nobody() {
+    setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$PATH" DISPLAY="$DISPLAY" \
+      xhost +si:localuser:root
+  }
+  retry_for 20 xhost_as_nobody || fail "XWayland on $DISPLAY does not let root in at $scale"
+}
+
 # start_program RUN: the program as it runs by its own choice (own), through
 # XWayland (xwayland) or as a native Wayland client (native), its standard
 # error in $work/program.log.
 start_program() {
+  let_root_in
   case $1 in
     own) env -u QT_QPA_PLATFORM "$QUOBIX_PROGRAM" 2>"$work/program.log" & ;;
     xwayland) QT_QPA_PLATFORM=xcb "$QUOBIX_PROGRAM" 2>"$work/program.log" & ;;
@@ -114,6 +129,7 @@ start_program() {
     *) fail "no run $1" ;;
   esac
   program=$!
+  lastFrame=""
   retry_for 15 has_window || { cat "$work/program.log" >&2; fail "no main window at $scale ($1)"; }
   settle 0.5
   # From the first control that takes the focus (批量条码) to the edit box.
@@ -139,29 +155,44 @@ check_log() {
 
 results=()
 failures=0
-# measure RUN SHELL TEXT: waits up to 5 s for a screenshot whose window decodes
-# to TEXT with both decoders and is exact, then records what the last
-# screenshot showed.
+# measure RUN SHELL TEXT: takes screenshots until the window shows a new
+# frame that holds still, then reads it: both decoders and the row through
+# the bars. A case that must be exact is read again until it is, for up to
+# 5 s; the others are measured once.
+lastFrame=""
 measure() {
-  local run=$1 shell=$2 text=$3 shot=$work/shot.ppm crop=$work/window.png
+  local run=$1 shell=$2 text=$3 shot=$work/shot.ppm crop=$work/window.ppm
   local modules=$((11 * (${#text} + 2) + 13)) zbar=- zxing=- rows="" exact=no deadline x y w h
+  local mustBeExact=no frame="" previous="" read=no
+  [ "$run" = own ] && [ "$expect" = exact ] && mustBeExact=yes
   read -r x y w h _ < <(window_rect)
   # The window in screen pixels, and the row through the bars (the layout's
   # y 80 in the window).
   local dx dy dw dh row
   read -r dx dy dw dh row < <(awk -v s="$scale" -v x="$x" -v y="$y" -v w="$w" -v h="$h" \
     'BEGIN { printf "%d %d %d %d %d\n", x * s, y * s, w * s, h * s, 80 * s }')
+  readFrame() {
+    zbar=$(zbarText "$crop")
+    zxing=$(zxingText "$crop")
+    rows=$(python3 "$here/bar_row.py" "$crop" "$row" "$modules") && exact=yes || exact=no
+    read=yes
+  }
   deadline=$((${EPOCHREALTIME/./} + 5000000))
   while :; do
     grim -t ppm -o HEADLESS-1 "$shot"
     convert "$shot" -crop "${dw}x${dh}+${dx}+${dy}" +repage "$crop"
-    zbar=$(zbarText "$crop")
-    zxing=$(zxingText "$crop")
-    rows=$(python3 "$here/bar_row.py" "$crop" "$row" "$modules") && exact=yes || exact=no
-    [ "$zbar" = "$text" ] && [ "$zxing" = "$text" ] && [ "$exact" = yes ] && break
+    frame=$(md5sum <"$crop")
+    if [ "$frame" != "$lastFrame" ] && [ "$frame" = "$previous" ]; then
+      readFrame
+      if [ "$zbar" = "$text" ] && [ "$zxing" = "$text" ] && [ "$exact" = yes ]; then break; fi
+      [ "$mustBeExact" = yes ] || break
+    fi
+    previous=$frame
     ((${EPOCHREALTIME/./} < deadline)) || break
-    sleep 0.3
+    sleep 0.2
   done
+  [ "$read" = yes ] || readFrame
+  lastFrame=$frame
   local deviation module
   deviation=$(sed -n 's/.*elements off by up to \([0-9.]*\) module.*/\1/p' <<<"$rows")
   module=$(sed -n 's/^module \([0-9.]*\) px.*/\1/p' <<<"$rows")
@@ -171,8 +202,8 @@ measure() {
   results+=("| $scale | $run ($shell) | ${#text} | $zbarResult | $zxingResult | ${module:--} | ${deviation:--} | $exact |")
   if [ "$zbarResult$zxingResult$exact" != yesyesyes ]; then
     mkdir -p "${QUOBIX_BUILD_DIR:-$work}/wayland_scales"
-    cp "$crop" "${QUOBIX_BUILD_DIR:-$work}/wayland_scales/$scale-$run-${#text}.png"
-    if [ "$run" = own ] && [ "$expect" = exact ]; then failures=$((failures + 1)); fi
+    convert "$crop" "${QUOBIX_BUILD_DIR:-$work}/wayland_scales/$scale-$run-${#text}.png"
+    if [ "$mustBeExact" = yes ]; then failures=$((failures + 1)); fi
   fi
 }
 
