@@ -15,7 +15,9 @@
 #      warnings as errors (fuzz targets included, with gcc's replay main;
 #      the desktop tests left out), and the tests that need no window
 #      manager, KWin or accessibility bus, nor minutes
-#      (ctest -LE 'desktop|long|package'); then
+#      (ctest -LE 'desktop|long|package'), a headless sway of their own
+#      among them (the Wayland scales; /dev/shm is a tmpfs of the root's
+#      own, where sway keeps its output buffers); then
 #      the package made there, checked with lintian, installed into the root
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #

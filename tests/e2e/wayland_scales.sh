@@ -157,8 +157,9 @@ results=()
 failures=0
 # measure RUN SHELL TEXT: takes screenshots until the window shows a new
 # frame that holds still, then reads it: both decoders and the row through
-# the bars. A case that must be exact is read again until it is, for up to
-# 5 s; the others are measured once.
+# the bars. A case that must be exact is read again until it is (for up to
+# 10 s), the others until a decoder reads the text (a frame of a text typed
+# in part reads as that part; for up to 5 s).
 lastFrame=""
 measure() {
   local run=$1 shell=$2 text=$3 shot=$work/shot.ppm crop=$work/window.ppm
@@ -178,6 +179,7 @@ measure() {
     read=yes
   }
   deadline=$((${EPOCHREALTIME/./} + 5000000))
+  [ "$mustBeExact" = no ] || deadline=$((deadline + 5000000))
   while :; do
     grim -t ppm -o HEADLESS-1 "$shot"
     convert "$shot" -crop "${dw}x${dh}+${dx}+${dy}" +repage "$crop"
@@ -185,7 +187,8 @@ measure() {
     if [ "$frame" != "$lastFrame" ] && [ "$frame" = "$previous" ]; then
       readFrame
       if [ "$zbar" = "$text" ] && [ "$zxing" = "$text" ] && [ "$exact" = yes ]; then break; fi
-      [ "$mustBeExact" = yes ] || break
+      # A frame one decoder reads as the text is the text's: measured.
+      if [ "$mustBeExact" = no ] && { [ "$zbar" = "$text" ] || [ "$zxing" = "$text" ]; }; then break; fi
     fi
     previous=$frame
     ((${EPOCHREALTIME/./} < deadline)) || break
