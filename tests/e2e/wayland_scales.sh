@@ -132,6 +132,8 @@ start_program() {
   lastFrame=""
   retry_for 15 has_window || { cat "$work/program.log" >&2; fail "no main window at $scale ($1)"; }
   settle 0.5
+  # Floating, centred, and staying there: where it is and what it is, once.
+  rect=$(window_rect)
   # From the first control that takes the focus (批量条码) to the edit box.
   wtype -s 250 -k Tab
   settle 0.3
@@ -159,14 +161,14 @@ failures=0
 # frame that holds still, then reads it: both decoders and the row through
 # the bars. A case that must be exact is read again until it is (for up to
 # 10 s), the others until a decoder reads the text (a frame of a text typed
-# in part reads as that part; for up to 5 s).
+# in part reads as that part; for up to 5 s, and then the last frame).
 lastFrame=""
 measure() {
   local run=$1 shell=$2 text=$3 shot=$work/shot.ppm crop=$work/window.ppm
   local modules=$((11 * (${#text} + 2) + 13)) zbar=- zxing=- rows="" exact=no deadline x y w h
-  local mustBeExact=no frame="" previous="" read=no
+  local mustBeExact=no frame="" previous="" read=no same=0
   [ "$run" = own ] && [ "$expect" = exact ] && mustBeExact=yes
-  read -r x y w h _ < <(window_rect)
+  read -r x y w h _ <<<"$rect"
   # The window in screen pixels, and the row through the bars (the layout's
   # y 80 in the window).
   local dx dy dw dh row
@@ -184,7 +186,8 @@ measure() {
     grim -t ppm -o HEADLESS-1 "$shot"
     convert "$shot" -crop "${dw}x${dh}+${dx}+${dy}" +repage "$crop"
     frame=$(md5sum <"$crop")
-    if [ "$frame" != "$lastFrame" ] && [ "$frame" = "$previous" ]; then
+    if [ "$frame" = "$previous" ]; then same=$((same + 1)); else same=0; fi
+    if [ "$frame" != "$lastFrame" ] && ((same > 0)); then
       readFrame
       if [ "$zbar" = "$text" ] && [ "$zxing" = "$text" ] && [ "$exact" = yes ]; then break; fi
       # A frame one decoder reads as the text is the text's: measured.
@@ -214,7 +217,7 @@ for scale in "${scales[@]}"; do
   start_sway "$scale"
   for run in "${runs[@]}"; do
     start_program "$run"
-    shell=$(window_rect | awk '{print $5}')
+    shell=$(awk '{print $5}' <<<"$rect")
     check_log "$run" "$shell"
     for text in "${texts[@]}"; do
       # Select all and type over it: every change redraws.
