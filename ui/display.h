@@ -33,9 +33,9 @@ QByteArray platformFor(const Session& session);
 
 // What runs, once QApplication exists.
 struct Running {
-    bool wayland = false;    // WAYLAND_DISPLAY is set
-    QString platform;        // QGuiApplication::platformName()
-    QByteArray asked;        // QT_QPA_PLATFORM as the user set it, if at all
+    bool wayland = false;        // WAYLAND_DISPLAY is set
+    QString platform;            // QGuiApplication::platformName()
+    QByteArray asked;            // QT_QPA_PLATFORM as the user set it, if at all
     bool waylandPlugin = false;  // Qt's Wayland plugin is installed
     int qtMajor = 0;
     int qtMinor = 0;

@@ -61,13 +61,14 @@ void DisplayPlatformTest::noticeSaysWhy_data()
     QTest::addColumn<bool>("plugin");
     QTest::addColumn<int>("minor");
     QTest::addColumn<QString>("why");
-    QTest::newRow("xcb asked for") << QByteArray("xcb") << true << 8 << QStringLiteral("QT_QPA_PLATFORM=xcb asks for it");
+    QTest::newRow("xcb asked for") << QByteArray("xcb") << true << 8
+                                   << QStringLiteral("QT_QPA_PLATFORM=xcb asks for it");
     QTest::newRow("Qt 6.4") << QByteArray() << true << 4
                             << QStringLiteral("Qt 6.4 cannot draw a native window at a fractional scale");
     QTest::newRow("no plugin") << QByteArray() << false << 8
                                << QStringLiteral("Qt's Wayland plugin is not installed (package qt6-wayland)");
-    QTest::newRow("wayland asked, no plugin") << QByteArray("wayland;xcb") << false << 8
-                                              << QStringLiteral("Qt's Wayland plugin is not installed");
+    QTest::newRow("wayland asked, no plugin")
+        << QByteArray("wayland;xcb") << false << 8 << QStringLiteral("Qt's Wayland plugin is not installed");
     QTest::newRow("plugin failed") << QByteArray() << true << 8
                                    << QStringLiteral("Qt's Wayland plugin could not connect to the compositor");
 }
@@ -98,7 +99,8 @@ void DisplayPlatformTest::noNoticeWhereTheScaleIsDrawn()
 {
     QFETCH(bool, wayland);
     QFETCH(QString, platform);
-    for (int minor : {4, 8}) QCOMPARE(display::notice(Running{wayland, platform, QByteArray(), false, 6, minor}), QString());
+    for (int minor : {4, 8})
+        QCOMPARE(display::notice(Running{wayland, platform, QByteArray(), false, 6, minor}), QString());
 }
 
 QTEST_GUILESS_MAIN(DisplayPlatformTest)
