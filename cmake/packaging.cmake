@@ -64,8 +64,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The shared libraries come from dpkg-shlibdeps. What no library scan finds:
-# Qt's platform plugins (xcb among them), a font with the Chinese glyphs and
-# Qt's own translations.
+# Qt's platform plugins (xcb among them), its Wayland plugin (without it a
+# Wayland session runs the program through XWayland, which enlarges the
+# window by a fractional scale and blurs long barcodes), a font with the
+# Chinese glyphs and Qt's own translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-wqy-microhei, qt6-translations-l10n")
 include(CPack)

@@ -15,7 +15,9 @@
 #      warnings as errors (fuzz targets included, with gcc's replay main;
 #      the desktop tests left out), and the tests that need no window
 #      manager, KWin or accessibility bus, nor minutes
-#      (ctest -LE 'desktop|long|package'); then
+#      (ctest -LE 'desktop|long|package'), a headless sway of their own
+#      among them (the Wayland scales; /dev/shm is a tmpfs of the root's
+#      own, where sway keeps its output buffers); then
 #      the package made there, checked with lintian, installed into the root
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #
@@ -75,6 +77,10 @@ if [ "${1:-}" = --in-namespace ]; then
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"
+  # sway (as nobody) keeps its output buffers here: without a writable
+  # /dev/shm it falls back to 1280x720 at scale 1 and grim captures nothing.
+  mkdir -p "$root/dev/shm"
+  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
   mount -t tmpfs tmpfs "$root/tmp"
   mount -t tmpfs tmpfs "$root/run"
   mkdir -p "$root/src"

@@ -8,19 +8,23 @@
 # installs all of them, or only the groups it is given (the Debian 13 root of
 # test.sh takes build, tests and package, and none of the desktops).
 
-# The compilers and the libraries the program and its tests build on.
+# The compilers and the libraries the program and its tests build on, and
+# Qt's Wayland plugin, so that in a Wayland session the program runs as a
+# native client and draws at the output's own scale.
 quobix_group_build=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   libzxing-dev zlib1g-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev libxi-dev libxtst-dev libxkbcommon-x11-dev libx11-xcb-dev
 )
 # The tests that need no desktop: a virtual screen, its tools (xclip reads
-# the clipboard), both decoders, an SVG renderer of its own, the fonts, and
-# the portal's frontend on a private bus.
+# the clipboard), a headless Wayland compositor with XWayland, its
+# screenshots and typing (sway, grim, wtype), both decoders, an SVG
+# renderer of its own, the fonts, and the portal's frontend on a private bus.
 quobix_group_tests=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xclip
+  sway xwayland grim wtype
   zbar-tools zxing-cpp-tools librsvg2-bin fonts-wqy-microhei
   qt6-qpa-plugins qt6-translations-l10n
   dbus dbus-daemon dbus-bin libglib2.0-bin python3 python3-dbus python3-gi
@@ -30,7 +34,7 @@ quobix_group_tests=(
 # accessibility bus.
 quobix_group_desktop=(
   openbox xfwm4 xfconf metacity
-  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal-kde qtwayland5 qt6-wayland
+  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal-kde qtwayland5
   plasma-wayland-protocols libwayland-dev
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "app/texts.h"
+#include "ui/display.h"
 #include "ui/gbk.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -50,12 +51,9 @@ void prepareEnvironment()
     // rounded scale would draw the windows smaller or larger than the
     // desktop asks (Qt 6.8 rounds a screen's scale by this policy).
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // Global key grabs exist only on X11; under Wayland the program runs
-    // through XWayland unless a platform was asked for explicitly.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    // Under Wayland: natively where Qt draws at the output's own scale,
+    // through XWayland where it cannot.
+    display::choosePlatform();
 }
 
 void prepareApplication(QApplication& application)
@@ -101,6 +99,7 @@ int runProgram(int argc, char* argv[])
 {
     prepareEnvironment();
     QApplication application(argc, argv);
+    display::reportPlatform();
     prepareApplication(application);
     installQtTranslation(application);
     return startProgram({showFatalErrorBox, {}, openMainWindow, [] { QApplication::exec(); }});

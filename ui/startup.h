@@ -6,9 +6,9 @@
 
 class QApplication;
 
-// Before QApplication exists: integer scale factors so every module stays
-// a whole number of device pixels, and XWayland on a Wayland session so the
-// global hot keys can be claimed.
+// Before QApplication exists: the desktop's scale kept as it is (the canvas
+// lays every module on whole device pixels at any ratio), and on a Wayland
+// session the platform of display::choosePlatform.
 void prepareEnvironment();
 
 // Program identity and the light colour scheme for every window and dialog,

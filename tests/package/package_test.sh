@@ -47,7 +47,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
   fail "the package's file is named $(basename "$deb")"
 depends=$(field Depends)
 # What no library scan finds, and proof that the scan ran.
-for needed in qt6-qpa-plugins fonts-wqy-microhei qt6-translations-l10n libqt6widgets6; do
+for needed in qt6-qpa-plugins qt6-wayland fonts-wqy-microhei qt6-translations-l10n libqt6widgets6; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

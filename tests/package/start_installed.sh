@@ -10,6 +10,9 @@ export DISPLAY=$2
 # Brought by Depends: Qt's Chinese texts and a font with Chinese glyphs.
 [ -f "$root/usr/share/qt6/translations/qtbase_zh_CN.qm" ] || fail "start_installed: no qtbase_zh_CN.qm"
 chroot "$root" fc-list :lang=zh family | grep -q . || fail "start_installed: no font with Chinese glyphs"
+# And Qt's Wayland plugin, so a Wayland session runs it natively.
+compgen -G "$root/usr/lib/*/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
+  fail "start_installed: no Qt Wayland plugin (qt6-wayland)"
 log=$(mktemp)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
