@@ -1,6 +1,5 @@
 #include "win32/desktop_input.h"
 
-#include <shellapi.h>
 
 #include <algorithm>
 #include <memory>
@@ -73,7 +72,9 @@ DroppedFiles::~DroppedFiles()
 std::optional<std::wstring> DroppedFiles::first() const
 {
     if (!drop_ || ::DragQueryFileW(drop_, 0xFFFFFFFF, nullptr, 0) == 0) return std::nullopt;
+    // A drop of no file may still count one, of no name.
     const UINT length = ::DragQueryFileW(drop_, 0, nullptr, 0);
+    if (length == 0) return std::nullopt;
     std::wstring path(static_cast<std::size_t>(length) + 1, L'\0');
     const UINT got = ::DragQueryFileW(drop_, 0, path.data(), length + 1);
     path.resize(std::min<std::size_t>(got, length));

@@ -7,6 +7,8 @@
 
 #include "win32/win32_api.h"
 
+#include <shellapi.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -6,7 +6,9 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/texts.h"
+#include "base/file_text.h"
 #include "base/wide_text.h"
+#include "win32/desktop_input.h"
 #include "win32/file_dialog.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
@@ -143,9 +145,31 @@ std::vector<std::unique_ptr<BatchView>> batchViews;
 
 BatchView* lastBatchView() { return batchViews.empty() ? nullptr : batchViews.back().get(); }
 
+// The clipboard's text as GBK: nothing when it holds no text.
+std::optional<Text> clipboardGbk(HWND owner)
+{
+    const std::optional<std::wstring> text = clipboardText(owner);
+    if (!text) return std::nullopt;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text->data()), text->size()));
+}
+
+// The first file of a WM_DROPFILES, as the program writes paths; the drop is
+// finished either way.
+std::optional<Text> droppedFile(WPARAM wParam)
+{
+    const DroppedFiles drop(reinterpret_cast<HDROP>(wParam));
+    const std::optional<std::wstring> file = drop.first();
+    if (!file) return std::nullopt;
+    return wideToGbk(*file);
+}
+
 std::optional<Text> chooseFile(HWND owner, const Text& initialFile)
 {
-    FileDialog dialog(owner, {{texts::textFileFilter, texts::textFilePattern}}, initialFile);
+    // The text files first and selected; any file after them.
+    FileDialog dialog(owner,
+                      {{texts::textFileFilter, texts::textFilePattern}, {texts::allFilesFilter, texts::allFilesPattern}},
+                      initialFile);
     // An existing file in an existing folder, no read-only box; the dialog
     // may change the current folder.
     dialog.fields().Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -178,6 +202,7 @@ void makeFrontEnd(BatchView& view)
         // The shell's default action for the file's type: no verb.
         ::ShellExecuteW(nullptr, nullptr, toWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
+    frontEnd.readClipboardText = [self] { return clipboardGbk(self->laidOut.window); };
     frontEnd.handFocusToMainWindow = [] {
         if (!mainWindow) return;
         ::SetForegroundWindow(mainWindow);
@@ -240,6 +265,9 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
     case scanFound:
         for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, wideToGbk(scan));
         return true;
+    case WM_DROPFILES:
+        if (const auto file = droppedFile(wParam)) loadChosenBatchFile(view.frontEnd, *file);
+        return true;
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
         // 标签2 of this window.
@@ -289,6 +317,7 @@ void createBatchWindow()
     // stays blank.
     view->laidOut.redraw = [view] { batchScaleChanged(view->frontEnd); };
     batchScanCheckAvailable(view->frontEnd, hotkeys::seesKeys());
+    ::DragAcceptFiles(view->laidOut.window, TRUE);
     ::ShowWindow(view->laidOut.window, SW_SHOWNORMAL);
     ::UpdateWindow(view->laidOut.window);
 }
@@ -314,6 +343,9 @@ MainFrontEnd mainFrontEnd{
         if (lastBatchView()) ::SetForegroundWindow(lastBatchView()->laidOut.window);
     },
     PictureFrontEnd{},
+    [](const Text& path) {
+        if (lastBatchView()) loadChosenBatchFile(lastBatchView()->frontEnd, path);
+    },
 };
 
 bool isChecked(HWND radioButton) { return ::SendMessageW(radioButton, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -326,9 +358,27 @@ void redrawMain(MainView& view)
                                  isChecked(laidOut.control(mainRadio2))));
 }
 
+// A paste into the main window's 编辑框1: the clipboard's text without the
+// line ends at its end, put in place of the selection (and undone as one).
+LRESULT CALLBACK mainEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_PASTE) {
+        if ((::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) return 0;
+        if (const std::optional<std::wstring> text = clipboardText(edit)) {
+            const std::wstring pasted = toWide(pastedMainText(wideToGbk(*text)));
+            ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        }
+        return 0;
+    }
+    return ::DefSubclassProc(edit, message, wParam, lParam);
+}
+
 bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_DROPFILES:
+        if (const auto file = droppedFile(wParam)) openFileInBatchWindow(mainFrontEnd, *file);
+        return true;
     case WM_COMMAND: {
         const HWND control = reinterpret_cast<HWND>(lParam);
         if (view.laidOut.controls.empty()) return false;
@@ -372,6 +422,8 @@ bool openMainWindow()
         [] { return mainWindow; }, [view] { return view->laidOut.canvas.devicePixels().ratio(); }, showMessage);
     // At another DPI the barcode of the edit box's text is drawn anew.
     view->laidOut.redraw = [view] { redrawMain(*view); };
+    ::SetWindowSubclass(view->laidOut.control(mainEdit1), mainEditProc, 2, 0);
+    ::DragAcceptFiles(mainWindow, TRUE);
     // Typing goes to the edit box from the start.
     view->lastFocus = view->laidOut.control(mainEdit1);
     ::ShowWindow(mainWindow, SW_SHOWNORMAL);
@@ -394,12 +446,13 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
-// Ctrl+C in a batch window, where no edit box has the keyboard: the
-// barcode is copied. True when the key was one.
-bool batchCopyKey(const MSG& message)
+// Ctrl+C and Ctrl+V in a batch window, where no edit box has the keyboard:
+// the barcode is copied, the clipboard's list pasted. True when the key was
+// one.
+bool batchCanvasKey(const MSG& message)
 {
-    if (message.message != WM_KEYDOWN || message.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
-        ::GetKeyState(VK_MENU) < 0) {
+    if (message.message != WM_KEYDOWN || (message.wParam != 'C' && message.wParam != 'V') ||
+        ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) {
         return false;
     }
     wchar_t className[64] = {};
@@ -408,7 +461,8 @@ bool batchCopyKey(const MSG& message)
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     for (const std::unique_ptr<BatchView>& view : batchViews) {
         if (view->laidOut.window != root) continue;
-        batchCanvasCommand(view->frontEnd, CanvasCommand::copyBarcode);
+        batchCanvasCommand(view->frontEnd,
+                           message.wParam == 'C' ? CanvasCommand::copyBarcode : CanvasCommand::pasteList);
         return true;
     }
     return false;
@@ -418,7 +472,7 @@ void runMessageLoop()
 {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (batchCopyKey(message)) continue;
+        if (batchCanvasKey(message)) continue;
         if (dialogMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -426,6 +480,13 @@ void runMessageLoop()
     // No thread may outlive the loop: a running one would end the process
     // with an error at exit.
     hotkeys::releaseAll();
+}
+
+std::vector<Text> commandLineFiles()
+{
+    const std::optional<std::wstring> file = fileArgument(::GetCommandLineW());
+    if (!file) return {};
+    return {wideToGbk(*file)};
 }
 
 }  // namespace
@@ -442,5 +503,9 @@ int runProgram()
         [] { ::ExitProcess(static_cast<UINT>(-1)); },
         openMainWindow,
         runMessageLoop,
+        // The file the desktop names (a drop on the program's icon, Open
+        // with), as the program writes paths.
+        commandLineFiles(),
+        [](const Text& path) { openFileInBatchWindow(mainFrontEnd, path); },
     });
 }
