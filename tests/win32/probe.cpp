@@ -21,7 +21,8 @@
 //   probe box SECONDS                 the message box: title, icon 0/1, text
 //   probe ok                          presses OK in the message box
 //   probe choose PATH SECONDS         answers the open-file dialog with PATH,
-//                                     printing its filter first
+//                                     printing its filter first, then
+//                                     every filter offered, "filters NAME"
 //   probe cancel SECONDS              cancels the open-file dialog
 //   probe folder PATH SECONDS         answers the folder dialog with PATH,
 //                                     printing its title first
@@ -50,6 +51,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -560,7 +562,15 @@ int wmain(int argc, wchar_t* argv[])
     if (command == L"choose" || command == L"cancel") {
         const HWND dialog = fileDialog(command == L"choose" ? number(3) : number(2));
         if (!dialog) return 1;
-        std::printf("filter\t%s\n", utf8(textOf(::GetDlgItem(dialog, 0x470 /* cmb1 */))).c_str());
+        const HWND filters = ::GetDlgItem(dialog, 0x470 /* cmb1 */);
+        std::printf("filter\t%s\n", utf8(textOf(filters)).c_str());
+        const LRESULT count = ::SendMessageW(filters, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(filters, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            item.resize(static_cast<std::size_t>(
+                std::max<LRESULT>(0, ::SendMessageW(filters, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data())))));
+            std::printf("filters\t%s\n", utf8(item).c_str());
+        }
         if (command == L"cancel") {
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return 0;
