@@ -130,8 +130,30 @@ box_says() {
   expect_eq "message box $1" "$seen" "$(printf '%s\t%s\t%s' '信息：' "$2" "$1")"
   probe ok >/dev/null || true
   wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' box 0 >/dev/null 2>&1" || fail "the box did not close"
+  # As a click on it would: the closed box left the keyboard nowhere.
+  probe wait $batch_class 0 >/dev/null && focus_window $batch_class
+  return 0
 }
 no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
+
+# focus_window CLASS: the window takes the keyboard, in Wine and in X (a
+# closed message box leaves the X focus on no window, and then no key
+# reaches Wine). The two windows have one title; the main window is the
+# narrower.
+focus_window() {
+  local id width pick="" pick_width=""
+  for id in $(xdotool search --name '^Vendral' 2>/dev/null); do
+    width=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    [[ -n $width ]] || continue
+    if [[ -z $pick ]] || { [[ $1 == "$main_class" ]] && ((width < pick_width)); } ||
+      { [[ $1 == "$batch_class" ]] && ((width > pick_width)); }; then
+      pick=$id pick_width=$width
+    fi
+  done
+  probe foreground "$1" || true
+  [[ -n $pick ]] && xdotool windowfocus --sync "$pick" 2>/dev/null || true
+  sleep 0.3
+}
 
 press() {  # KEY: one press at a hand's pace
   xdotool key "$1"
@@ -235,18 +257,20 @@ put_on_clipboard() {
   probe setclip "$windows_work\\clip.txt" || fail "the probe could not set the clipboard"
 }
 
-# right_click CLASS INDEX: the context menu of the child at its centre.
-right_click() {
+# right_click CLASS INDEX, left_click CLASS INDEX: a click of that button
+# at the child's centre.
+click_on() {  # BUTTON CLASS INDEX
   local x y w h
-  read -r x y w h < <(probe rect "$1" "$2")
+  read -r x y w h < <(probe rect "$2" "$3")
   xdotool mousemove 0 0
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "$1"
   sleep 0.5
 }
+right_click() { click_on 3 "$@"; }
+left_click() { click_on 1 "$@"; }
 
 paste_key() {
-  probe foreground $batch_class
-  sleep 0.3
+  focus_window $batch_class
   xdotool key ctrl+v
 }
 
@@ -290,15 +314,18 @@ scenario_paste() {
   loaded （剪贴板）
   steps_through menu Q-1 '!中文'
 
-  # The main window: a cell pastes without its line ends, whichever they
-  # are (the edit box alone would keep a lone CR).
+  # The main window, which the batch window covered: a cell pastes without
+  # its line ends, whichever they are (the edit box alone would keep a lone
+  # CR).
+  probe close $batch_class
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' wait $batch_class 0 >/dev/null 2>&1" ||
+    fail "the batch window did not close"
   local cell n=0
   for cell in 'P001\r\n' 'P002\r' 'P003\n\n'; do
     n=$((n + 1))
     put_on_clipboard "$cell"
     probe settext $main_class $main_edit ""
-    probe foreground $main_class
-    sleep 0.3
+    left_click $main_class $main_edit
     xdotool key ctrl+v
     wait_for 30 test "$(probe text $main_class $main_edit)" = "P00$n" || true
     expect_eq "the cell $cell pasted into the main window" "$(probe text $main_class $main_edit)" "P00$n"
