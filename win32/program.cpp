@@ -448,11 +448,13 @@ bool dialogMessage(MSG& message)
 
 // Ctrl+C and Ctrl+V in a batch window, where no edit box has the keyboard:
 // the barcode is copied, the clipboard's list pasted. True when the key was
-// one.
+// one. While no control has the focus (按钮3 has just disabled itself) the
+// window's keys come as system keys.
 bool batchCanvasKey(const MSG& message)
 {
-    if (message.message != WM_KEYDOWN || (message.wParam != 'C' && message.wParam != 'V') ||
-        ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) {
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
+        (message.wParam != 'C' && message.wParam != 'V') || ::GetKeyState(VK_CONTROL) >= 0 ||
+        ::GetKeyState(VK_MENU) < 0) {
         return false;
     }
     wchar_t className[64] = {};
