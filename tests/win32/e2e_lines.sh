@@ -288,6 +288,7 @@ scenario_paste() {
   loaded （剪贴板）
   steps_through ctrl-v P001 P002 P003
   press BackSpace
+  wait_for 30 test "$(label_text)" = P002 || true
   shows_barcode "ctrl-v-back" P002
 
   # Nothing to paste: the list stays as it was.
@@ -302,6 +303,7 @@ scenario_paste() {
   box_says 剪贴板中没有文字 0
   expect_eq "an empty clipboard leaves the path box" "$(path_box)" （剪贴板）
   press space
+  wait_for 30 test "$(label_text)" = P003 || true
   expect_eq "an empty clipboard leaves the navigation" "$(label_text)" P003
 
   probe click $batch_class $batch_open
@@ -354,6 +356,7 @@ scenario_clear() {
   loaded （剪贴板）
   blank_canvas after-paste
   press space
+  wait_for 30 test "$(label_text)" = PASTED || true
   shows_barcode pasted PASTED
 }
 
