@@ -180,6 +180,9 @@ const LineRow lineRows[] = {
      0,
      "AB"},
     {"UTF-8 line in GBK", "P1\n\xE6\x9D\xA1\xE7\xA0\x81\n", 1, "\xCC\xF5\xC2\xEB"},
+    // À has no GBK code: its mark stays through the folding, so the line is
+    // refused, never drawn as an ASCII "A?".
+    {"character outside GBK", "A\xC3\x80\r\n", 0, "A\xA1\xFE"},
     {"UTF-16LE", std::string("\xFF\xFE" "A\0B\0\r\0\n\0C\0D\0", 14), 1, "CD"},
 };
 
