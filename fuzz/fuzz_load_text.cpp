@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view readView = read;
     FUZZ_CHECK(readView.find('\0') == std::string_view::npos);
     const FileEncoding encoding = fileEncoding(file);
-    if (encoding == FileEncoding::gbk) FUZZ_CHECK(read == text);
+    if (encoding == FileEncoding::gbk) FUZZ_CHECK(readView == std::string_view(text));
     if (encoding == FileEncoding::utf8Marked) FUZZ_CHECK(readView.size() <= 2 * file.size());
     else FUZZ_CHECK(readView.size() <= file.size());
     // Read from its only copy, in place: the same text.
