@@ -177,6 +177,8 @@ void chooseBatchFile(const BatchFrontEnd& frontEnd)
     // The dialog runs a loop of its own; its window may have closed.
     if (!isOpenWindow(window)) return;
     BatchWindowState& state = globals().batchWindow;
+    // A cancel keeps a pasted list: there is no file of it to load again.
+    if (!chosen && state.pastedList) return;
     if (chosen) state.dialogFileName = *chosen;
     // Written whatever the outcome: a cancel loads the previous choice.
     const Text path = state.dialogFileName;
@@ -195,10 +197,14 @@ void loadList(const BatchFrontEnd& frontEnd, SharedText text, bool pasted)
     values.batchFileText = std::move(text);
     values.batchLines = splitLines(values.batchFileText);
     values.nextLineNumber = 1;
-    values.currentLine.clear();
     values.batchWindow.pastedList = pasted;
-    values.batchWindow.shownLine.reset();
-    frontEnd.redraw(CanvasDrawing{});
+    // No line of a list no longer loaded stays on the screen, nor comes back
+    // with the redraw after a message.
+    values.currentLine.clear();
+    if (values.batchWindow.shownLine) {
+        values.batchWindow.shownLine.reset();
+        frontEnd.redraw(CanvasDrawing{});
+    }
     values.batchWindow.scanCheck.forgetConfirmations();
     showStatus(frontEnd);
 

@@ -115,13 +115,15 @@ int openBatchWindow();
 
 // 按钮1: the dialog, then the dialog's file name written into 编辑框1 and
 // loaded, whatever the outcome: a cancel loads the previous choice again, or
-// the empty text when nothing has been confirmed in the window yet.
+// the empty text when nothing has been confirmed in the window yet; with a
+// pasted list loaded, a cancel keeps it.
 void chooseBatchFile(const BatchFrontEnd& frontEnd);
 
 // The content of 编辑框1 written as `path`: 按钮3 enabled, the file read
 // (fileText, base/file_text.h: its encoding decided from its bytes) and cut
 // into lines (splitLines), the navigation back to line 1, 画板1 and 标签1
-// cleared until a line is shown, both keys claimed afresh (the old claims
+// cleared (redraw with nothing to draw) when they showed a line, and
+// currentLine emptied, both keys claimed afresh (the old claims
 // given back first), and the refusal box when neither key could be had.
 void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path);
 

@@ -44,8 +44,8 @@ const std::uint16_t* codeOfCharacter()
 constexpr char32_t replacement = 0xFFFD;
 
 // Writes characters as GBK at `out`: one byte for ASCII, two for the
-// characters GBK holds, "？" (A3 BF) for any other. Never more bytes than a
-// character took in UTF-8 or UTF-16, except "？" for a single byte that is no
+// characters GBK holds, 〓 (A1 FE) for any other. Never more bytes than a
+// character took in UTF-8 or UTF-16, except 〓 for a single byte that is no
 // UTF-8.
 class GbkWriter {
 public:
@@ -59,8 +59,8 @@ public:
         }
         const std::uint16_t code = character < 0x10000 ? codes_[character] : 0;
         if (code == 0) {
-            *out_++ = '\xA3';
-            *out_++ = '\xBF';
+            *out_++ = '\xA1';
+            *out_++ = '\xFE';
             return;
         }
         *out_++ = static_cast<char>(code >> 8);
@@ -217,7 +217,7 @@ char* convertUtf8(const unsigned char* at, const unsigned char* end, GbkWriter o
     return out.at();
 }
 
-// The input's bytes outside the out-of-place writer's worst case: one "？"
+// The input's bytes outside the out-of-place writer's worst case: one 〓
 // (two bytes) for each byte that is no UTF-8.
 std::size_t utf8WorstCase(std::size_t size) { return 2 * size; }
 
@@ -264,7 +264,7 @@ char* convertUtf16(const unsigned char* at, const unsigned char* end, GbkWriter 
                 at += 2;
             }
         }
-        // A lone surrogate has no GBK code either: it becomes ？ as U+FFFD
+        // A lone surrogate has no GBK code either: it becomes 〓 as U+FFFD
         // does.
         out.put(character);
     }

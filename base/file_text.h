@@ -24,10 +24,12 @@ FileEncoding fileEncoding(std::string_view bytes);
 // byte, in the file's own buffer. UTF-8 and UTF-16 end at their first zero
 // code unit, a lone surrogate or a byte that is no UTF-8 reads as U+FFFD,
 // and each character becomes its GB18030 form when that is GBK's (one or
-// two bytes), else "？" (A3 BF): a line holding one is still refused as not
-// ASCII, and its label shows what GBK can. Converted in the file's own
-// buffer where it fits, which it does unless a marked UTF-8 file holds
-// bytes that are no UTF-8.
+// two bytes), else 〓 (A1 FE), the mark GB texts have long used for a
+// character they cannot hold. Not ？ (A3 BF): the drawing folds that to an
+// ASCII "?", and the line would be drawn as a code it does not hold. A line
+// holding 〓 is refused as Chinese, and its label shows what GBK can.
+// Converted in the file's own buffer where it fits, which it does unless a
+// marked UTF-8 file holds bytes that are no UTF-8 (each becomes two).
 SharedText fileText(Bytes bytes);
 
 // The same conversions of a text already in memory: the clipboard's, for

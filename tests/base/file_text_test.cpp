@@ -19,8 +19,9 @@ const std::string barcodeGbk = "\xcc\xf5\xc2\xeb";
 const std::string barcodeUtf8 = "\xe6\x9d\xa1\xe7\xa0\x81";
 const std::string barcodeUtf16le = "\x61\x67\x01\x78";
 const std::string barcodeUtf16be = "\x67\x61\x78\x01";
-// ？, what a character GBK cannot hold becomes.
-const std::string question = "\xa3\xbf";
+// 〓, what a character GBK cannot hold becomes: not ？, which the drawing
+// would fold to an ASCII "?".
+const std::string question = "\xa1\xfe";
 
 struct EncodingCase {
     const char* name;
@@ -114,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Replacements, FileEncodings,
     ::testing::Values(
-        // A lone surrogate, high or low, is U+FFFD: ？.
+        // A lone surrogate, high or low, is U+FFFD: 〓.
         EncodingCase{"lone_high_surrogate", "\xff\xfe\x00\xd8" "A\0"s, FileEncoding::utf16le, question + "A"},
         EncodingCase{"lone_low_surrogate", "\xff\xfe" "A\0\x00\xdc"s, FileEncoding::utf16le, "A" + question},
         EncodingCase{"high_surrogate_at_end", "\xff\xfe" "A\0\x3d\xd8"s, FileEncoding::utf16le, "A" + question},
-        // A pair is one character outside GBK: one ？.
+        // A pair is one character outside GBK: one 〓.
         EncodingCase{"surrogate_pair", "\xff\xfe\x3d\xd8\x00\xde" "A\0"s, FileEncoding::utf16le, question + "A"},
         EncodingCase{"half_code_unit", "\xff\xfe" "A\0B"s, FileEncoding::utf16le, "A" + question},
         // À has no GBK code (GB18030 gives it four bytes); the emoji neither.
@@ -142,7 +143,7 @@ TEST(GbkOfCharacter, EdgesOfTheTable)
     const std::vector<CharacterCase> rows = {
         {u'\u4e02', "\x81\x40"}, {u'\u4e8a', "\x81\x7e"}, {u'\u4e90', "\x81\x80"}, {u'\u9f44', "\xf7\xfe"},
         {u'\ue4c5', "\xfe\xfe"}, {u'\u3000', "\xa1\xa1"}, {u'\u00b7', "\xa1\xa4"}, {u'\u00a4', "\xa1\xe8"},
-        {u'\uff1f', "\xa3\xbf"}, {u'\u2014', "\xa1\xaa"}, {u'\u20ac', "\xa2\xe3"}, {u'\u01f9', "\xa8\xbf"},
+        {u'\uff1f', "\xa3\xbf"}, {u'\u3013', "\xa1\xfe"}, {u'\u2014', "\xa1\xaa"}, {u'\u20ac', "\xa2\xe3"}, {u'\u01f9', "\xa8\xbf"},
         {u'\ufffd', question},   {u'\u1e3f', question}, {u'\u0080', question}, {u'A', "A"},
     };
     for (const CharacterCase& row : rows) {
