@@ -150,8 +150,7 @@ std::optional<Text> clipboardGbk(HWND owner)
 {
     const std::optional<std::wstring> text = clipboardText(owner);
     if (!text) return std::nullopt;
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text->data()), text->size()));
+    return unicodeToGbk(*text);
 }
 
 // The first file of a WM_DROPFILES, as the program writes paths; the drop is
@@ -263,7 +262,7 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
         return true;
     }
     case scanFound:
-        for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, wideToGbk(scan));
+        for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, unicodeToGbk(scan));
         return true;
     case WM_DROPFILES:
         if (const auto file = droppedFile(wParam)) loadChosenBatchFile(view.frontEnd, *file);
@@ -354,7 +353,7 @@ void redrawMain(MainView& view)
 {
     const LaidOutWindow& laidOut = view.laidOut;
     redrawCanvas(view.laidOut.canvas, mainWindowLayout,
-                 mainTextChanged(windowTextOf(laidOut.control(mainEdit1)), isChecked(laidOut.control(mainRadio1)),
+                 mainTextChanged(drawnTextOf(laidOut.control(mainEdit1)), isChecked(laidOut.control(mainRadio1)),
                                  isChecked(laidOut.control(mainRadio2))));
 }
 
@@ -365,7 +364,7 @@ LRESULT CALLBACK mainEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_PASTE) {
         if ((::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) return 0;
         if (const std::optional<std::wstring> text = clipboardText(edit)) {
-            const std::wstring pasted = toWide(pastedMainText(wideToGbk(*text)));
+            const std::wstring pasted = mainEditPaste(*text);
             ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
         }
         return 0;
@@ -492,6 +491,20 @@ std::vector<Text> commandLineFiles()
 }
 
 }  // namespace
+
+std::wstring mainEditPaste(std::wstring_view clipboard)
+{
+    const Text copied = unicodeToGbk(clipboard);
+    const Text kept = pastedMainText(copied);
+    // The rule keeps the start of the text and drops line ends, one code
+    // unit each in either form, so the copied text is cut by as many: a
+    // character GBK lacks is pasted as it was.
+    if (kept.size() <= copied.size() && copied.compare(0, kept.size(), kept) == 0 &&
+        copied.size() - kept.size() <= clipboard.size()) {
+        return std::wstring(clipboard.substr(0, clipboard.size() - (copied.size() - kept.size())));
+    }
+    return toWide(kept);
+}
 
 int runProgram()
 {

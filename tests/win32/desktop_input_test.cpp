@@ -1,6 +1,8 @@
 // What the desktop hands the program: the file argument of its command
-// line, the first file of a drop, and the clipboard's text.
+// line, the first file of a drop, the clipboard's text, and a paste into
+// the main window.
 #include "win32/desktop_input.h"
+#include "win32/program.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,33 @@ TEST(DesktopInput, TheClipboardsTextOrNone)
     putOnClipboard(CF_BITMAP, ::CreateCompatibleBitmap(screen, 1, 1));
     ::ReleaseDC(nullptr, screen);
     EXPECT_EQ(clipboardText(nullptr), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+struct PasteCase {
+    std::wstring clipboard;
+    std::wstring pasted;
+};
+
+// A paste into the main window's edit box: the text as copied, without the
+// line ends at its end; what GBK lacks stays as it was copied.
+TEST(MainEditPaste, DropsTheLineEndsAtTheEnd)
+{
+    const PasteCase cases[] = {
+        {L"P001\r\n", L"P001"},
+        {L"P001\r", L"P001"},
+        {L"P001\n\n\r\n", L"P001"},
+        {L"A\r\nB\r\n", L"A\r\nB"},
+        {L"\x6761\x7801\r\n", L"\x6761\x7801"},
+        {L"A\xd83d\xde00\r\n", L"A\xd83d\xde00"},
+        {L"\r\n", L""},
+        {L"", L""},
+        {L"AB", L"AB"},
+    };
+    for (const PasteCase& c : cases) EXPECT_EQ(mainEditPaste(c.clipboard), c.pasted) << c.clipboard.size();
 }
 
 }  // namespace

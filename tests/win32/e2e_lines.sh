@@ -334,6 +334,16 @@ scenario_paste() {
     shot $main_class $main_canvas "main-paste-$n"
     expect_eq "main-paste-$n: both decoders read the bars" "$(decoded "main-paste-$n")" "P00$n|P00$n"
   done
+  # A character GBK lacks is pasted as copied, and refused, not drawn as
+  # the code of a "?".
+  put_on_clipboard 'P\xf0\x9f\x98\x80\r\n'
+  probe settext $main_class $main_edit ""
+  left_click $main_class $main_edit
+  xdotool key ctrl+v
+  wait_for 30 test "$(probe text $main_class $main_edit)" = "P😀" || true
+  expect_eq "a character GBK lacks pasted into the main window" "$(probe text $main_class $main_edit)" "P😀"
+  shot $main_class $main_canvas main-paste-outside
+  expect_eq "main-paste-outside: no bars" "$(decoded main-paste-outside)" "|"
 }
 
 # A second file, or a pasted list, clears the canvas and the label until a
