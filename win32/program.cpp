@@ -6,7 +6,6 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/texts.h"
-#include "base/file_text.h"
 #include "base/wide_text.h"
 #include "win32/desktop_input.h"
 #include "win32/file_dialog.h"
