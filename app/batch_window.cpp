@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
+#include "base/file_text.h"
 
 #include <set>
 #include <vector>
@@ -60,7 +61,12 @@ int lastWindowNumber = 0;
 
 bool isOpenWindow(int window) { return window != 0 && window == globals().batchWindow.window; }
 
-bool noFileConfirmed() { return compareText(globals().batchWindow.dialogFileName, "") == 0; }
+// A pasted list counts as a confirmed file: it steps as one.
+bool noFileConfirmed()
+{
+    const BatchWindowState& state = globals().batchWindow;
+    return !state.pastedList && compareText(state.dialogFileName, "") == 0;
+}
 
 // nextLineNumber is one past the line on show, so up to 2 the first line (or
 // none yet) is shown and no line comes before it.
@@ -171,6 +177,8 @@ void chooseBatchFile(const BatchFrontEnd& frontEnd)
     // The dialog runs a loop of its own; its window may have closed.
     if (!isOpenWindow(window)) return;
     BatchWindowState& state = globals().batchWindow;
+    // A cancel keeps a pasted list: there is no file of it to load again.
+    if (!chosen && state.pastedList) return;
     if (chosen) state.dialogFileName = *chosen;
     // Written whatever the outcome: a cancel loads the previous choice.
     const Text path = state.dialogFileName;
@@ -178,15 +186,25 @@ void chooseBatchFile(const BatchFrontEnd& frontEnd)
     loadBatchFile(frontEnd, path);
 }
 
-void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
+namespace {
+
+// A list loaded, from a file or the clipboard: the navigation starts over,
+// and no line of the list before stays on the screen.
+void loadList(const BatchFrontEnd& frontEnd, SharedText text, bool pasted)
 {
-    const CallScope scope;
-    if (!isOpenWindow(frontEnd.window)) return;
     frontEnd.setStartEnabled(true);
     Globals& values = globals();
-    values.batchFileText = bytesToText(readFile(path));
-    values.batchLines = splitText(values.batchFileText, Text("\r\n"));
+    values.batchFileText = std::move(text);
+    values.batchLines = splitLines(values.batchFileText);
     values.nextLineNumber = 1;
+    values.batchWindow.pastedList = pasted;
+    // No line of a list no longer loaded stays on the screen, nor comes back
+    // with the redraw after a message.
+    values.currentLine.clear();
+    if (values.batchWindow.shownLine) {
+        values.batchWindow.shownLine.reset();
+        frontEnd.redraw(CanvasDrawing{});
+    }
     values.batchWindow.scanCheck.forgetConfirmations();
     showStatus(frontEnd);
 
@@ -201,6 +219,37 @@ void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
     state.nextRefused = values.nextKeyId == 0;
     state.previousRefused = values.previousKeyId == 0;
     reportRefusal(frontEnd);
+}
+
+}  // namespace
+
+void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    loadList(frontEnd, fileText(readFile(path)), false);
+}
+
+void loadChosenBatchFile(const BatchFrontEnd& frontEnd, const Text& path)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    globals().batchWindow.dialogFileName = path;
+    frontEnd.writePath(path);
+    loadBatchFile(frontEnd, path);
+}
+
+void pasteBatchList(const BatchFrontEnd& frontEnd)
+{
+    const CallScope scope;
+    if (!isOpenWindow(frontEnd.window)) return;
+    const std::optional<Text> text = frontEnd.readClipboardText ? frontEnd.readClipboardText() : std::nullopt;
+    if (!text || compareText(*text, "") == 0) {
+        frontEnd.showMessage(Text(texts::clipboardEmpty), plainMessageStyle);
+        return;
+    }
+    frontEnd.writePath(Text(texts::clipboardPath));
+    loadList(frontEnd, bytesToText(Bytes(*text)), true);
 }
 
 void startBatch(const BatchFrontEnd& frontEnd)
@@ -253,6 +302,10 @@ void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText)
 {
     const CallScope scope;
     if (!isOpenWindow(frontEnd.window)) return;
+    if (globals().batchWindow.pastedList) {
+        frontEnd.showMessage(Text(texts::noFileToOpen), plainMessageStyle);
+        return;
+    }
     // The hint and the empty text name no file: nothing opens, nothing is
     // said.
     if (compareText(pathBoxText, "") == 0) return;
@@ -276,6 +329,7 @@ void batchCanvasCommand(const BatchFrontEnd& frontEnd, CanvasCommand command)
     if (!isOpenWindow(frontEnd.window)) return;
     PictureFrontEnd pictures = frontEnd.pictures;
     pictures.windowOpen = [window = frontEnd.window] { return isOpenWindow(window); };
+    if (command == CanvasCommand::pasteList) return pasteBatchList(frontEnd);
     const double ratio = canvasRatioOf(pictures);
     if (command != CanvasCommand::exportAll) return pictureCommand(pictures, command, batchCanvasSymbol(ratio));
     if (batchFileLoaded()) exportLines(pictures, globals().batchLines, batchCanvasPlace(ratio));

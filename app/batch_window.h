@@ -12,7 +12,9 @@
 //    Once the window is built it calls batchScanCheckAvailable.
 // 2. It forwards each event to the routine of that event: a click on
 //    按钮1 to chooseBatchFile, on 按钮3 to startBatch, on 按钮2 to
-//    openBatchFile; a hot key press (the feedback event of 标签2) to
+//    openBatchFile; Ctrl+V, where no edit box takes the key, to
+//    pasteBatchList; a file dropped on the window to loadChosenBatchFile;
+//    a hot key press (the feedback event of 标签2) to
 //    hotKeyStep; a claim the desktop takes back later to batchKeyRefused;
 //    a change of scale to batchScaleChanged; a change of 复选框1 to
 //    scanCheckToggled, a scan to batchScanned; the window closing to
@@ -80,6 +82,9 @@ struct BatchFrontEnd {
     // Opens the file with the desktop's default program for its type.
     // Passed only the path of an existing file.
     std::function<void(const Text& path)> openFile;
+    // The clipboard's text, in GBK (utf16ToGbk, base/file_text.h, from the
+    // system's Unicode text), or nothing when the clipboard holds no text.
+    std::function<std::optional<Text>()> readClipboardText{};
     // Optional: moves the keyboard focus to the main window, if it is open.
     std::function<void()> handFocusToMainWindow;
     // Copy, save and export of 画板1 (barcode_pictures.h). Its windowOpen is
@@ -110,14 +115,31 @@ int openBatchWindow();
 
 // 按钮1: the dialog, then the dialog's file name written into 编辑框1 and
 // loaded, whatever the outcome: a cancel loads the previous choice again, or
-// the empty text when nothing has been confirmed in the window yet.
+// the empty text when nothing has been confirmed in the window yet; with a
+// pasted list loaded, a cancel keeps it.
 void chooseBatchFile(const BatchFrontEnd& frontEnd);
 
-// The content of 编辑框1 written as `path`: 按钮3 enabled, the file read and
-// cut into lines at each CR LF, the navigation back to line 1, both keys
-// claimed afresh (the old claims given back first), and the refusal box when
-// neither key could be had. Nothing is drawn.
+// The content of 编辑框1 written as `path`: 按钮3 enabled, the file read
+// (fileText, base/file_text.h: its encoding decided from its bytes) and cut
+// into lines (splitLines), the navigation back to line 1, 画板1 and 标签1
+// cleared (redraw with nothing to draw) when they showed a line, and
+// currentLine emptied, both keys claimed afresh (the old claims
+// given back first), and the refusal box when neither key could be had.
 void loadBatchFile(const BatchFrontEnd& frontEnd, const Text& path);
+
+// A file given from the desktop (dropped on a window, or named on the
+// command line), loaded as if chosen in the dialog: it becomes the dialog's
+// file name, which its next opening starts with, and is written into
+// 编辑框1 and loaded. A file that does not exist, or a folder, loads as an
+// empty file does.
+void loadChosenBatchFile(const BatchFrontEnd& frontEnd, const Text& path);
+
+// Ctrl+V and 粘贴条码清单: the clipboard's text becomes the list, cut as a
+// file's text is (splitLines), and is from then on loaded as a file's is:
+// 编辑框1 says （剪贴板）, 按钮3 enabled, the navigation back to line 1, the
+// canvas and 标签1 cleared, the keys claimed. An empty clipboard, or one
+// without text, changes nothing and says 剪贴板中没有文字.
+void pasteBatchList(const BatchFrontEnd& frontEnd);
 
 // 按钮3: disabled; then the next line, or a message; then the redraw. Before
 // a file is confirmed it only says so, and draws nothing.
@@ -131,11 +153,12 @@ void hotKeyStep(const BatchFrontEnd& frontEnd, int id);
 // The desktop has taken back the key of that id after granting it.
 void batchKeyRefused(const BatchFrontEnd& frontEnd, int id);
 
-// 按钮2, with the content of 编辑框1.
+// 按钮2, with the content of 编辑框1. With a pasted list loaded there is no
+// file: a box says so.
 void openBatchFile(const BatchFrontEnd& frontEnd, const Text& pathBoxText);
 
 // A command of 画板1's context menu (canvas_menu.h), or Ctrl+C standing for
-// copyBarcode; one disabled now does nothing. An export reads batchLines
+// copyBarcode, Ctrl+V for pasteList; one disabled now does nothing. An export reads batchLines
 // only: the navigation and the keys stay as they are.
 void batchCanvasCommand(const BatchFrontEnd& frontEnd, CanvasCommand command);
 

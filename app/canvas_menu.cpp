@@ -25,7 +25,11 @@ void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, cons
     if (command == CanvasCommand::saveBarcode) saveBarcode(frontEnd, *shown);
 }
 
-bool batchFileLoaded() { return compareText(globals().batchWindow.dialogFileName, "") != 0; }
+bool batchFileLoaded()
+{
+    const BatchWindowState& state = globals().batchWindow;
+    return state.pastedList || compareText(state.dialogFileName, "") != 0;
+}
 
 CanvasPlace mainCanvasPlace(double ratio) { return placeOf(mainWindowLayout, mainCanvas1, ratio); }
 
@@ -59,5 +63,6 @@ std::vector<CanvasMenuItem> batchCanvasMenu()
     const bool shown = showsSymbol(batchCanvasSymbol(1));
     return {{CanvasCommand::copyBarcode, texts::copyBarcode, shown},
             {CanvasCommand::saveBarcode, texts::saveBarcode, shown},
-            {CanvasCommand::exportAll, texts::exportAll, batchFileLoaded()}};
+            {CanvasCommand::exportAll, texts::exportAll, batchFileLoaded()},
+            {CanvasCommand::pasteList, texts::pasteList, true}};
 }

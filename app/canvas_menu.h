@@ -8,7 +8,7 @@
 // the row's text and state, and forwards the chosen item's command to the
 // window's routine: mainCanvasCommand (main_window.h) or batchCanvasCommand
 // (batch_window.h). Ctrl+C in the batch window, where no edit box takes the
-// key, forwards copyBarcode.
+// key, forwards copyBarcode, and Ctrl+V pasteList.
 
 #include "app/barcode_pictures.h"
 
@@ -27,7 +27,8 @@ struct CanvasMenuItem {
 std::vector<CanvasMenuItem> mainCanvasMenu();
 
 // 复制条码 and 保存条码图片…, enabled while the batch canvas shows a symbol,
-// then 导出全部条码…, enabled once a file has been loaded in the window.
+// then 导出全部条码…, enabled once a file or a pasted list has been loaded in
+// the window, then 粘贴条码清单, always enabled (an empty clipboard says so).
 std::vector<CanvasMenuItem> batchCanvasMenu();
 
 // Where each window's canvas sits, from its layout, on a screen of `ratio`
@@ -44,7 +45,8 @@ std::optional<ShownSymbol> batchCanvasSymbol(double ratio);
 // for any other command.
 void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, const std::optional<ShownSymbol>& shown);
 
-// Whether a file has been loaded in the open batch window: what it exports.
+// Whether a file or a pasted list has been loaded in the open batch window:
+// what it exports.
 bool batchFileLoaded();
 
 // The canvas's ratio as the front end tells it, 1 when it does not.

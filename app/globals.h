@@ -19,6 +19,8 @@ struct BatchWindowState {
     int window = 0;
     // 通用对话框1's file name: empty until a file is confirmed in the window.
     Text dialogFileName;
+    // Whether the list loaded is the clipboard's, not a file's.
+    bool pastedList = false;
     // Whether the latest claim of each key has been refused, at once or
     // later; the user hears of it once per window, when both are.
     bool nextRefused = false;

@@ -32,3 +32,16 @@ void mainCanvasCommand(const MainFrontEnd& frontEnd, CanvasCommand command)
 {
     pictureCommand(frontEnd.pictures, command, mainCanvasSymbol(canvasRatioOf(frontEnd.pictures)));
 }
+
+void openFileInBatchWindow(const MainFrontEnd& frontEnd, const Text& path)
+{
+    openOrRaiseBatchWindow(frontEnd);
+    if (globals().batchWindow.window != 0 && frontEnd.loadInBatchWindow) frontEnd.loadInBatchWindow(path);
+}
+
+Text pastedMainText(const Text& clipboardText)
+{
+    std::size_t end = clipboardText.size();
+    while (end > 0 && (clipboardText[end - 1] == '\r' || clipboardText[end - 1] == '\n')) --end;
+    return clipboardText.substr(0, end);
+}

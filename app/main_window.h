@@ -38,11 +38,24 @@ struct MainFrontEnd {
     std::function<void()> activateBatchWindow;
     // Copy and save of 画板1 (barcode_pictures.h).
     PictureFrontEnd pictures;
+    // Hands a file to the open batch window, whose front end loads it with
+    // loadChosenBatchFile (batch_window.h).
+    std::function<void(const Text& path)> loadInBatchWindow{};
 };
 
 // 按钮1: one batch window at a time. When none is open a new one is made;
 // the open one is restored when minimised, otherwise made the active window.
 void openOrRaiseBatchWindow(const MainFrontEnd& frontEnd);
+
+// A file from the desktop (dropped on the main window, or named on the
+// command line): the batch window opened or raised (openOrRaiseBatchWindow),
+// then the file loaded in it as if chosen there.
+void openFileInBatchWindow(const MainFrontEnd& frontEnd, const Text& path);
+
+// A paste into 编辑框1: the clipboard's text without the line ends (CR, LF)
+// at its end, as one spreadsheet cell carries one. The front end inserts
+// what this returns in place of the clipboard's text.
+Text pastedMainText(const Text& clipboardText);
 
 // A command of 画板1's context menu (canvas_menu.h); one disabled now does
 // nothing.

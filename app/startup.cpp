@@ -46,6 +46,9 @@ int startProgram(const ProgramFrontEnd& frontEnd)
     installFatalErrorBox(frontEnd);
     startProgramState();
     if (!frontEnd.openMainWindow()) fatalError(0, messages::mainWindowFailed);
+    // A file given on the command line, as the desktop's Open with gives it.
+    if (!frontEnd.arguments.empty() && frontEnd.openFileInBatchWindow)
+        frontEnd.openFileInBatchWindow(frontEnd.arguments.front());
     // Ends when the last window has closed: closing the main window while
     // the batch window is open keeps the program running.
     frontEnd.runMessageLoop();

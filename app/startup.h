@@ -9,6 +9,7 @@
 #include "base/text.h"
 
 #include <functional>
+#include <vector>
 
 // What start-up asks of a front end.
 struct ProgramFrontEnd {
@@ -24,6 +25,12 @@ struct ProgramFrontEnd {
     std::function<bool()> openMainWindow;
     // Runs the message loop until the last window of the program has closed.
     std::function<void()> runMessageLoop;
+    // The command line's arguments after the program's name and after those
+    // the toolkit took, as GBK paths. Empty: today's start.
+    std::vector<Text> arguments{};
+    // Opens the batch window from the main window and loads the file in it
+    // (openFileInBatchWindow, main_window.h). Needed only with arguments.
+    std::function<void(const Text& path)> openFileInBatchWindow{};
 };
 
 // From now on a fatal error writes its report to standard error, shows it in
@@ -38,6 +45,8 @@ void startProgramState();
 
 // Start-up, in this order: the fatal error box installed, the program's
 // state started (startProgramState), the main window opened (the fatal error
-// 载入启动窗口失败 when it cannot be), the message loop. Returns the exit
-// code, 0.
+// 载入启动窗口失败 when it cannot be), the first argument, if any, opened in
+// the batch window (a file that does not exist loads as an empty one; any
+// further argument is left alone), the message loop. Returns the exit code,
+// 0.
 int startProgram(const ProgramFrontEnd& frontEnd);

@@ -45,6 +45,10 @@ inline constexpr char pathLabel[] = "\xc2\xb7\xbe\xb6";
 // its pattern.
 inline constexpr char textFileFilter[] = "\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe\xa3\xa8*.txt\xa3\xa9";
 inline constexpr char textFilePattern[] = "*.txt";
+// Its second filter, after the first and not selected: 所有文件（*.*）, and
+// its pattern.
+inline constexpr char allFilesFilter[] = "\xcb\xf9\xd3\xd0\xce\xc4\xbc\xfe\xa3\xa8*.*\xa3\xa9";
+inline constexpr char allFilesPattern[] = "*.*";
 
 // The batch window's message boxes: 信息： is their title.
 inline constexpr char messageTitle[] = "\xd0\xc5\xcf\xa2\xa3\xba";
@@ -55,6 +59,15 @@ inline constexpr char atTheEnd[] = "\xb5\xbd\xcd\xb7\xc1\xcb";
 // 没有了
 inline constexpr char noMore[] = "\xc3\xbb\xd3\xd0\xc1\xcb";
 
+// A list pasted from the clipboard
+// （剪贴板）, written into 编辑框1 in place of a path
+inline constexpr char clipboardPath[] = "\xa3\xa8\xbc\xf4\xcc\xf9\xb0\xe5\xa3\xa9";
+// 清单来自剪贴板，没有文件可打开, 打开文件 with a pasted list
+inline constexpr char noFileToOpen[] = "\xc7\xe5\xb5\xa5\xc0\xb4\xd7\xd4\xbc\xf4\xcc\xf9\xb0\xe5\xa3\xac"
+                                       "\xc3\xbb\xd3\xd0\xce\xc4\xbc\xfe\xbf\xc9\xb4\xf2\xbf\xaa";
+// 剪贴板中没有文字, a paste with no text on the clipboard
+inline constexpr char clipboardEmpty[] = "\xbc\xf4\xcc\xf9\xb0\xe5\xd6\xd0\xc3\xbb\xd3\xd0\xce\xc4\xd7\xd6";
+
 // The canvases' context menu, and what its items open
 
 // 复制条码
@@ -63,6 +76,8 @@ inline constexpr char copyBarcode[] = "\xb8\xb4\xd6\xc6\xcc\xf5\xc2\xeb";
 inline constexpr char saveBarcode[] = "\xb1\xa3\xb4\xe6\xcc\xf5\xc2\xeb\xcd\xbc\xc6\xac\xa1\xad";
 // 导出全部条码…, the batch window's only
 inline constexpr char exportAll[] = "\xb5\xbc\xb3\xf6\xc8\xab\xb2\xbf\xcc\xf5\xc2\xeb\xa1\xad";
+// 粘贴条码清单, the batch window's only, its last item
+inline constexpr char pasteList[] = "\xd5\xb3\xcc\xf9\xcc\xf5\xc2\xeb\xc7\xe5\xb5\xa5";
 // 保存条码图片, the save dialog's title
 inline constexpr char saveTitle[] = "\xb1\xa3\xb4\xe6\xcc\xf5\xc2\xeb\xcd\xbc\xc6\xac";
 // The save dialog's two filters, PNG first: PNG图片（*.png） and

@@ -35,6 +35,7 @@ public:
 private:
     friend Bytes readFile(const Text& path);
     friend SharedText bytesToText(Bytes bytes);
+    friend SharedText fileText(Bytes bytes);
 
     std::shared_ptr<char[]> bytes_;
     std::size_t size_ = 0;
@@ -59,6 +60,7 @@ public:
 
 private:
     friend SharedText bytesToText(Bytes bytes);
+    friend SharedText fileText(Bytes bytes);
     friend TextList splitText(const SharedText& text, std::string_view separator);
 
     std::shared_ptr<char[]> bytes_;

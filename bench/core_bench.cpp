@@ -1,7 +1,10 @@
 // Goals: encoding a 26-character text under 5 us; loading and splitting a
 // 100 MB batch file within 1.3x a plain read of it, with the resident set
 // growing by at most 1.3x the file size; for files of 5,000,000 short lines,
-// of 1,000 lines and of one line.
+// of 1,000 lines and of one line. A 100 MB file in UTF-16 (2,500,000 short
+// lines, converted to GBK as it loads) within 1.5x a plain read of it, the
+// resident set growing by at most 2.5x its size.
+#include "base/file_text.h"
 #include "base/text.h"
 #include "symbology/encoder.h"
 #include "symbology/symbol_table.h"
@@ -27,6 +30,7 @@ struct Shape {
     const char* name;
     int lineCount;
     int lineLength;
+    bool utf16 = false;  // UTF-16LE with its mark, lineLength characters a line
 };
 
 // Serial numbers, 5,000,000 lines of 18 bytes.
@@ -35,6 +39,9 @@ constexpr Shape shortLines{"short_lines", 5'000'000, 18};
 constexpr Shape longLines{"long_lines", 1'000, 99'998};
 // One line of 99,999,998 bytes.
 constexpr Shape oneLine{"one_line", 1, 99'999'998};
+// A spreadsheet's Unicode text: 2,500,000 lines of 18 characters, 40 bytes
+// each with CR LF, every 16th beginning with 批次.
+constexpr Shape utf16Lines{"utf16_lines", 2'500'000, 18, true};
 
 // The batch files, each written on first use into a temporary directory
 // that is removed when the benchmarks end. Lines are made of 18-byte serial
@@ -50,6 +57,10 @@ public:
         }
         if (std::strcmp(shape.name, longLines.name) == 0) {
             static const BatchFile file(longLines);
+            return file;
+        }
+        if (std::strcmp(shape.name, utf16Lines.name) == 0) {
+            static const BatchFile file(utf16Lines);
             return file;
         }
         static const BatchFile file(oneLine);
@@ -68,6 +79,32 @@ private:
     {
         static std::string name;
         return name;
+    }
+
+    // The mark, then each line's characters and CR LF as UTF-16LE.
+    static void writeUtf16(std::FILE* out, const Shape& shape)
+    {
+        std::fwrite("\xff\xfe", 1, 2, out);
+        std::string units;
+        char digits[32];
+        for (int i = 0; i < shape.lineCount; ++i) {
+            units.clear();
+            const auto unit = [&](unsigned value) {
+                units += static_cast<char>(value & 0xFF);
+                units += static_cast<char>(value >> 8);
+            };
+            if (i % 16 == 0) {
+                unit(0x6279);  // 批
+                unit(0x6B21);  // 次
+                std::snprintf(digits, sizeof digits, "%0*d", shape.lineLength - 2, i);
+            } else {
+                std::snprintf(digits, sizeof digits, "SN-%0*d", shape.lineLength - 3, i);
+            }
+            for (const char* c = digits; *c; ++c) unit(static_cast<unsigned char>(*c));
+            unit('\r');
+            unit('\n');
+            std::fwrite(units.data(), 1, units.size(), out);
+        }
     }
 
     explicit BatchFile(const Shape& shape)
@@ -89,6 +126,12 @@ private:
         std::string line;
         char piece[32];
         long serial = 0;
+        if (shape.utf16) {
+            writeUtf16(out, shape);
+            std::fclose(out);
+            size = 2 + static_cast<std::size_t>(shape.lineCount) * (static_cast<std::size_t>(shape.lineLength) + 2) * 2;
+            return;
+        }
         for (int i = 0; i < shape.lineCount; ++i) {
             line.clear();
             while (line.size() < static_cast<std::size_t>(shape.lineLength)) {
@@ -161,15 +204,17 @@ void BM_PlainRead(benchmark::State& state, const Shape& shape)
 BENCHMARK_CAPTURE(BM_PlainRead, short_lines, shortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainRead, long_lines, longLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PlainRead, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlainRead, utf16_lines, utf16Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the batch window does with a chosen file.
+// What the batch window does with a chosen file: its encoding decided, its
+// text in GBK, its lines.
 void BM_LoadAndSplit(benchmark::State& state, const Shape& shape)
 {
     const BatchFile& file = BatchFile::get(shape);
     const Text& path = file.path;
     for (auto _ : state) {
-        const SharedText text = bytesToText(readFile(path));
-        const TextList lines = splitText(text, "\r\n");
+        const SharedText text = fileText(readFile(path));
+        const TextList lines = splitLines(text);
         if (lines.count() != shape.lineCount) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(lines.at(shape.lineCount).data());
     }
@@ -178,6 +223,7 @@ void BM_LoadAndSplit(benchmark::State& state, const Shape& shape)
 BENCHMARK_CAPTURE(BM_LoadAndSplit, short_lines, shortLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LoadAndSplit, long_lines, longLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LoadAndSplit, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadAndSplit, utf16_lines, utf16Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The three steps alone on the file of short lines, to see where the time of
 // the load goes.
@@ -233,8 +279,8 @@ long statusKilobytes(const char* field)
 int measureLoadPeak(const char* path)
 {
     const long before = statusKilobytes("VmRSS");
-    const SharedText text = bytesToText(readFile(path));
-    const TextList lines = splitText(text, "\r\n");
+    const SharedText text = fileText(readFile(path));
+    const TextList lines = splitLines(text);
     benchmark::DoNotOptimize(lines.at(lines.count()).data());
     const long growth = statusKilobytes("VmHWM") - before;
     std::printf("%ld %d\n", growth, lines.count());
@@ -274,6 +320,10 @@ BENCHMARK_CAPTURE(BM_LoadPeakMemory, long_lines, longLines)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_LoadPeakMemory, one_line, oneLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_LoadPeakMemory, utf16_lines, utf16Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 int main(int argc, char** argv)

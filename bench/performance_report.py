@@ -81,7 +81,10 @@ encodeC = Runs(core, "BM_EncodeSetC52")
 # The batch files of core_bench, each of 100 MB: its benchmarks' suffix and
 # what its lines are.
 batchFiles = [("short_lines", "5,000,000 CR LF lines"), ("long_lines", "1,000 lines of 100 kB"),
-              ("one_line", "one line")]
+              ("one_line", "one line"), ("utf16_lines", "UTF-16, 2,500,000 CR LF lines")]
+# The goals of time and memory against the file: a file in UTF-16 is
+# converted as it loads.
+loadGoals = {"utf16_lines": (1.5, 2.5)}
 plainReads = {key: Runs(core, f"BM_PlainRead/{key}") for key, _ in batchFiles}
 loadSplits = {key: Runs(core, f"BM_LoadAndSplit/{key}") for key, _ in batchFiles}
 loadPeaks = {key: Runs(core, f"BM_LoadPeakMemory/{key}") for key, _ in batchFiles}
@@ -109,12 +112,13 @@ row("… the same plus the widget's repaint", f"{number(repainted)} µs", "—",
 for key, lines in batchFiles:
     load_ms, plain_ms = loadSplits[key].time("ms"), plainReads[key].time("ms")
     fileMB = loadPeaks[key].counter("file_MB")
-    row(f"`readFile` + `bytesToText` + `splitText`, {fileMB:.0f} MB, {lines}",
+    timeGoal, memoryGoal = loadGoals.get(key, (1.3, 1.3))
+    row(f"`readFile` + `fileText` + `splitLines`, {fileMB:.0f} MB, {lines}",
         f"{number(load_ms)} ms", f"plain read of the same file: {number(plain_ms)} ms",
-        f"{load_ms / plain_ms:.2f}×", "≤ 1.3×", load_ms / plain_ms <= 1.3)
+        f"{load_ms / plain_ms:.2f}×", f"≤ {timeGoal}×", load_ms / plain_ms <= timeGoal)
     peakMB = loadPeaks[key].counter("peak_MB", max)
     row("Peak memory of that load (growth of the resident set)", f"{number(peakMB)} MB",
-        f"file size: {fileMB:.0f} MB", f"{peakMB / fileMB:.2f}×", "≤ 1.3×", peakMB / fileMB <= 1.3)
+        f"file size: {fileMB:.0f} MB", f"{peakMB / fileMB:.2f}×", f"≤ {memoryGoal}×", peakMB / fileMB <= memoryGoal)
 
 exported = load("export")
 if exported:

@@ -4,11 +4,17 @@
 // written out one byte at a time, the same as those of a split that copies
 // the text and of a list built by appending them. An append to the shared
 // list leaves the text alone.
+// The same bytes read as a file is (fileText, splitLines): GBK bytes give
+// exactly bytesToText's text; a text in Unicode becomes GBK holding no zero
+// byte, no longer than the file but for a marked UTF-8 file's bytes that are
+// no UTF-8 (two bytes each, 〓); its lines are the scan's at CR LF when it holds
+// one, else at LF; and a copy of the bytes kept meanwhile is left as it was.
 //
 // Input: one byte whose low two bits give the separator length (0 means CR LF,
 // the separator of the program), then that many separator bytes (zero bytes
 // dropped), then the file's bytes as they are.
 
+#include "base/file_text.h"
 #include "fuzz/fuzz_support.h"
 
 #include <vector>
@@ -85,5 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sameLines(longer, more));
     FUZZ_CHECK(sameLines(shared, expected));
     FUZZ_CHECK(text == file.substr(0, zero));
+
+    const Bytes kept = bytes;
+    const SharedText read = fileText(bytes);
+    FUZZ_CHECK(kept == file);
+    const std::string_view readView = read;
+    FUZZ_CHECK(readView.find('\0') == std::string_view::npos);
+    const FileEncoding encoding = fileEncoding(file);
+    if (encoding == FileEncoding::gbk) FUZZ_CHECK(readView == std::string_view(text));
+    if (encoding == FileEncoding::utf8Marked) FUZZ_CHECK(readView.size() <= 2 * file.size());
+    else FUZZ_CHECK(readView.size() <= file.size());
+    // Read from its only copy, in place: the same text.
+    FUZZ_CHECK(fileText(Bytes(file)) == readView);
+    const std::string_view lineEnd = readView.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    FUZZ_CHECK(sameLines(splitLines(read), referenceSplit(read, lineEnd)));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/texts.h"
+#include "base/file_text.h"
 #include "ui/canvas.h"
 #include "ui/feedback_label.h"
 #include "ui/gbk.h"
@@ -10,13 +11,16 @@
 #include "ui/pictures.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QUrl>
@@ -30,9 +34,13 @@ std::optional<QString> showOpenFileDialog(QWidget* window, const QString& initia
     QFileDialog dialog(window);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // The pattern goes in brackets for Qt; only the description is shown.
-    dialog.setNameFilter(fromGbk(texts::textFileFilter) + QStringLiteral(" (") +
-                         QString::fromLatin1(texts::textFilePattern) + QLatin1Char(')'));
+    // The patterns go in brackets for Qt; only the descriptions are shown.
+    // Text files first and selected; then all files, whose *.* Qt reads as
+    // names with a dot, so "*" here.
+    const QString textFiles = fromGbk(texts::textFileFilter) + QStringLiteral(" (") +
+                              QString::fromLatin1(texts::textFilePattern) + QLatin1Char(')');
+    dialog.setNameFilters({textFiles, fromGbk(texts::allFilesFilter) + QStringLiteral(" (*)")});
+    dialog.selectNameFilter(textFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!initialFile.isEmpty()) dialog.selectFile(initialFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -54,13 +62,30 @@ void openWithDesktop(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+std::optional<QString> systemClipboardText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text();
+}
+
 }  // namespace
 
 BatchWindowServices& batchWindowServices()
 {
-    static BatchWindowServices services{showOpenFileDialog, showMessageBox,          openWithDesktop, registerHotKey,
-                                        releaseHotKey,      setHotKeyRefusalHandler, hotKeysSeeScans, setScanHandler};
+    static BatchWindowServices services{showOpenFileDialog,   showMessageBox, openWithDesktop,
+                                        systemClipboardText,  registerHotKey, releaseHotKey,
+                                        setHotKeyRefusalHandler, hotKeysSeeScans, setScanHandler};
     return services;
+}
+
+std::optional<QString> droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return std::nullopt;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return QFileInfo(url.toLocalFile()).absoluteFilePath();
+    }
+    return std::nullopt;
 }
 
 BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
@@ -105,6 +130,14 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
         lineLabel_->setText(fromGbk(drawing.text));
     };
     frontEnd_.openFile = [](const Text& path) { batchWindowServices().openFile(fromGbk(path)); };
+    // The same conversion as a file's text: a character GBK cannot hold
+    // becomes 〓.
+    frontEnd_.readClipboardText = []() -> std::optional<Text> {
+        const std::optional<QString> text = batchWindowServices().clipboardText();
+        if (!text) return std::nullopt;
+        return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text->utf16()),
+                                              static_cast<std::size_t>(text->size())));
+    };
     frontEnd_.handFocusToMainWindow = [this] {
         if (mainWindow_ && mainWindow_->isVisible()) mainWindow_->activateWindow();
     };
@@ -151,6 +184,12 @@ BatchWindow::BatchWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     // key first, but the window's only one is never enabled.
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             [this] { batchCanvasCommand(frontEnd_, CanvasCommand::copyBarcode); });
+    // Ctrl+V pastes a list, in the same way.
+    connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this,
+            [this] { batchCanvasCommand(frontEnd_, CanvasCommand::pasteList); });
+    // A file dropped anywhere on the window: the path box, disabled, takes
+    // none itself.
+    setAcceptDrops(true);
 
     // Desktops that bind keys in the background may refuse them after the
     // claim: when the user or the desktop says no, or binds nothing.
@@ -166,6 +205,23 @@ QString BatchWindow::dialogFileName() const
 {
     const BatchWindowState& state = globals().batchWindow;
     return state.window == frontEnd_.window ? fromGbk(state.dialogFileName) : QString();
+}
+
+void BatchWindow::loadFile(const Text& path) { loadChosenBatchFile(frontEnd_, path); }
+
+void BatchWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void BatchWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    raise();
+    activateWindow();
+    loadFile(toGbk(*file));
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event)

@@ -12,6 +12,9 @@
 class Canvas;
 class FeedbackLabel;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +28,8 @@ struct BatchWindowServices {
     std::function<void(const QString& text, int style)> showMessage;
     // Opens an existing file with the desktop's default application.
     std::function<void(const QString& path)> openFile;
+    // The clipboard's text, or nullopt when it holds none.
+    std::function<std::optional<QString>()> clipboardText;
     std::function<int(QWidget* owner, FeedbackLabel* target, int modifierCode, int keyCode)> registerKey;
     std::function<void(int id)> releaseKey;
     // Sets the one handler that hears of a granted key taken back later
@@ -36,6 +41,10 @@ struct BatchWindowServices {
     // watching.
     std::function<void(std::function<void(const QString& text)> handler)> onScan;
 };
+
+// The first local file among a drag's URLs, as an absolute path; nullopt
+// when it carries none. Both windows take such a drop.
+std::optional<QString> droppedFile(const QMimeData* data);
 
 // The services the windows use; tests replace members before opening one.
 BatchWindowServices& batchWindowServices();
@@ -69,8 +78,14 @@ public:
     // window.
     QString dialogFileName() const;
 
+    // Loads a file from the desktop (a drop, the command line) as if chosen
+    // in the dialog.
+    void loadFile(const Text& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QLabel* keysLabel_ = nullptr;          // 标签3

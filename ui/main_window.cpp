@@ -7,9 +7,16 @@
 #include "ui/layout.h"
 #include "ui/pictures.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -54,6 +61,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
         batchWindow_->activateWindow();
     };
     connect(batchButton_, &QPushButton::clicked, this, [this] { openOrRaiseBatchWindow(frontEnd_); });
+    frontEnd_.loadInBatchWindow = [this](const Text& path) {
+        if (auto* window = qobject_cast<BatchWindow*>(batchWindow_.data())) window->loadFile(path);
+    };
+
+    // A file dropped anywhere on the window, the edit box included, which
+    // would otherwise take the file's name as text; every paste into the
+    // box goes through pasteIntoEdit.
+    setAcceptDrops(true);
+    textEdit_->installEventFilter(this);
 
     frontEnd_.pictures = pictureFrontEnd(
         this, canvas_, [](const Text& text, int style) { batchWindowServices().showMessage(fromGbk(text), style); });
@@ -62,6 +78,80 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
         showCanvasMenu(this, canvas_->mapToGlobal(at), mainCanvasMenu(),
                        [this](CanvasCommand command) { mainCanvasCommand(frontEnd_, command); });
     });
+}
+
+void MainWindow::openFile(const Text& path) { openFileInBatchWindow(frontEnd_, path); }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    openFile(toGbk(*file));
+}
+
+void MainWindow::pasteIntoEdit(QClipboard::Mode mode)
+{
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (text.isEmpty()) return;
+    // The box is read through GB18030 too, so nothing is lost on the way.
+    textEdit_->insert(fromGbk(pastedMainText(toGbk(text))));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != textEdit_) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && !textEdit_->isReadOnly()) pasteIntoEdit(QClipboard::Clipboard);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        // The X11 selection, pasted with the middle button.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            pasteIntoEdit(QClipboard::Selection);
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu: {
+        // The box's own menu, its paste item ours.
+        QMenu* menu = textEdit_->createStandardContextMenu();
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() != QStringLiteral("edit-paste")) continue;
+            action->disconnect();
+            connect(action, &QAction::triggered, this, [this] { pasteIntoEdit(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // A file goes to the window; text dragged in stays the box's.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!droppedFile(drop->mimeData())) break;
+        if (event->type() == QEvent::Drop) {
+            dropEvent(drop);
+        } else {
+            drop->acceptProposedAction();
+        }
+        return true;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::redraw()

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QDragEnterEvent;
+class QDropEvent;
 
 // The live barcode: every change of the edit box redraws the barcode of its
 // text on the canvas, or the reason it cannot be drawn.
@@ -30,8 +33,19 @@ public:
     // The open batch window, if any.
     QWidget* batchWindow() const { return batchWindow_; }
 
+    // A file from the desktop: the batch window opened or raised, the file
+    // loaded in it.
+    void openFile(const Text& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void redraw();
+    // Pastes into 编辑框1 without the line ends at the end of the text.
+    void pasteIntoEdit(QClipboard::Mode mode);
 
     QLabel* titleLabel_ = nullptr;         // 标签1
     QRadioButton* hiddenRadio_ = nullptr;  // 单选框2

@@ -7,7 +7,9 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStyle>
@@ -28,6 +30,9 @@ void showFatalErrorBox(const Text& text)
     box.exec();
 }
 
+// The main window start-up made, for a file on the command line.
+QPointer<MainWindow> startedMainWindow;
+
 bool openMainWindow()
 {
     MainWindow* window = nullptr;
@@ -39,7 +44,23 @@ bool openMainWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     layout::centreOnScreen(*window);
     window->show();
+    startedMainWindow = window;
     return true;
+}
+
+// The arguments Qt left, after the program's name: absolute paths, so the
+// dialog starts in the file's folder.
+std::vector<Text> fileArguments()
+{
+    std::vector<Text> files;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) files.push_back(toGbk(QFileInfo(arguments[i]).absoluteFilePath()));
+    return files;
+}
+
+void openStartFile(const Text& path)
+{
+    if (startedMainWindow) startedMainWindow->openFile(path);
 }
 
 }  // namespace
@@ -102,5 +123,8 @@ int runProgram(int argc, char* argv[])
     display::reportPlatform();
     prepareApplication(application);
     installQtTranslation(application);
-    return startProgram({showFatalErrorBox, {}, openMainWindow, [] { QApplication::exec(); }});
+    ProgramFrontEnd frontEnd{showFatalErrorBox, {}, openMainWindow, [] { QApplication::exec(); }};
+    frontEnd.arguments = fileArguments();
+    frontEnd.openFileInBatchWindow = openStartFile;
+    return startProgram(frontEnd);
 }

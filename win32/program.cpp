@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/texts.h"
 #include "base/wide_text.h"
+#include "win32/desktop_input.h"
 #include "win32/file_dialog.h"
 #include "win32/hotkeys.h"
 #include "win32/laid_out_window.h"
@@ -143,9 +144,30 @@ std::vector<std::unique_ptr<BatchView>> batchViews;
 
 BatchView* lastBatchView() { return batchViews.empty() ? nullptr : batchViews.back().get(); }
 
+// The clipboard's text as GBK: nothing when it holds no text.
+std::optional<Text> clipboardGbk(HWND owner)
+{
+    const std::optional<std::wstring> text = clipboardText(owner);
+    if (!text) return std::nullopt;
+    return unicodeToGbk(*text);
+}
+
+// The first file of a WM_DROPFILES, as the program writes paths; the drop is
+// finished either way.
+std::optional<Text> droppedFile(WPARAM wParam)
+{
+    const DroppedFiles drop(reinterpret_cast<HDROP>(wParam));
+    const std::optional<std::wstring> file = drop.first();
+    if (!file) return std::nullopt;
+    return wideToGbk(*file);
+}
+
 std::optional<Text> chooseFile(HWND owner, const Text& initialFile)
 {
-    FileDialog dialog(owner, {{texts::textFileFilter, texts::textFilePattern}}, initialFile);
+    // The text files first and selected; any file after them.
+    FileDialog dialog(owner,
+                      {{texts::textFileFilter, texts::textFilePattern}, {texts::allFilesFilter, texts::allFilesPattern}},
+                      initialFile);
     // An existing file in an existing folder, no read-only box; the dialog
     // may change the current folder.
     dialog.fields().Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
@@ -178,6 +200,7 @@ void makeFrontEnd(BatchView& view)
         // The shell's default action for the file's type: no verb.
         ::ShellExecuteW(nullptr, nullptr, toWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
+    frontEnd.readClipboardText = [self] { return clipboardGbk(self->laidOut.window); };
     frontEnd.handFocusToMainWindow = [] {
         if (!mainWindow) return;
         ::SetForegroundWindow(mainWindow);
@@ -238,7 +261,10 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
         return true;
     }
     case scanFound:
-        for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, wideToGbk(scan));
+        for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, unicodeToGbk(scan));
+        return true;
+    case WM_DROPFILES:
+        if (const auto file = droppedFile(wParam)) loadChosenBatchFile(view.frontEnd, *file);
         return true;
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
@@ -289,6 +315,7 @@ void createBatchWindow()
     // stays blank.
     view->laidOut.redraw = [view] { batchScaleChanged(view->frontEnd); };
     batchScanCheckAvailable(view->frontEnd, hotkeys::seesKeys());
+    ::DragAcceptFiles(view->laidOut.window, TRUE);
     ::ShowWindow(view->laidOut.window, SW_SHOWNORMAL);
     ::UpdateWindow(view->laidOut.window);
 }
@@ -314,6 +341,9 @@ MainFrontEnd mainFrontEnd{
         if (lastBatchView()) ::SetForegroundWindow(lastBatchView()->laidOut.window);
     },
     PictureFrontEnd{},
+    [](const Text& path) {
+        if (lastBatchView()) loadChosenBatchFile(lastBatchView()->frontEnd, path);
+    },
 };
 
 bool isChecked(HWND radioButton) { return ::SendMessageW(radioButton, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -322,13 +352,31 @@ void redrawMain(MainView& view)
 {
     const LaidOutWindow& laidOut = view.laidOut;
     redrawCanvas(view.laidOut.canvas, mainWindowLayout,
-                 mainTextChanged(windowTextOf(laidOut.control(mainEdit1)), isChecked(laidOut.control(mainRadio1)),
+                 mainTextChanged(drawnTextOf(laidOut.control(mainEdit1)), isChecked(laidOut.control(mainRadio1)),
                                  isChecked(laidOut.control(mainRadio2))));
+}
+
+// A paste into the main window's 编辑框1: the clipboard's text without the
+// line ends at its end, put in place of the selection (and undone as one).
+LRESULT CALLBACK mainEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_PASTE) {
+        if ((::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) != 0) return 0;
+        if (const std::optional<std::wstring> text = clipboardText(edit)) {
+            const std::wstring pasted = mainEditPaste(*text);
+            ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        }
+        return 0;
+    }
+    return ::DefSubclassProc(edit, message, wParam, lParam);
 }
 
 bool mainWindowMessage(MainView& view, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_DROPFILES:
+        if (const auto file = droppedFile(wParam)) openFileInBatchWindow(mainFrontEnd, *file);
+        return true;
     case WM_COMMAND: {
         const HWND control = reinterpret_cast<HWND>(lParam);
         if (view.laidOut.controls.empty()) return false;
@@ -372,6 +420,8 @@ bool openMainWindow()
         [] { return mainWindow; }, [view] { return view->laidOut.canvas.devicePixels().ratio(); }, showMessage);
     // At another DPI the barcode of the edit box's text is drawn anew.
     view->laidOut.redraw = [view] { redrawMain(*view); };
+    ::SetWindowSubclass(view->laidOut.control(mainEdit1), mainEditProc, 2, 0);
+    ::DragAcceptFiles(mainWindow, TRUE);
     // Typing goes to the edit box from the start.
     view->lastFocus = view->laidOut.control(mainEdit1);
     ::ShowWindow(mainWindow, SW_SHOWNORMAL);
@@ -394,11 +444,14 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
-// Ctrl+C in a batch window, where no edit box has the keyboard: the
-// barcode is copied. True when the key was one.
-bool batchCopyKey(const MSG& message)
+// Ctrl+C and Ctrl+V in a batch window, where no edit box has the keyboard:
+// the barcode is copied, the clipboard's list pasted. True when the key was
+// one. While no control has the focus (按钮3 has just disabled itself) the
+// window's keys come as system keys.
+bool batchCanvasKey(const MSG& message)
 {
-    if (message.message != WM_KEYDOWN || message.wParam != 'C' || ::GetKeyState(VK_CONTROL) >= 0 ||
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
+        (message.wParam != 'C' && message.wParam != 'V') || ::GetKeyState(VK_CONTROL) >= 0 ||
         ::GetKeyState(VK_MENU) < 0) {
         return false;
     }
@@ -408,7 +461,8 @@ bool batchCopyKey(const MSG& message)
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     for (const std::unique_ptr<BatchView>& view : batchViews) {
         if (view->laidOut.window != root) continue;
-        batchCanvasCommand(view->frontEnd, CanvasCommand::copyBarcode);
+        batchCanvasCommand(view->frontEnd,
+                           message.wParam == 'C' ? CanvasCommand::copyBarcode : CanvasCommand::pasteList);
         return true;
     }
     return false;
@@ -418,7 +472,7 @@ void runMessageLoop()
 {
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (batchCopyKey(message)) continue;
+        if (batchCanvasKey(message)) continue;
         if (dialogMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
@@ -428,7 +482,28 @@ void runMessageLoop()
     hotkeys::releaseAll();
 }
 
+std::vector<Text> commandLineFiles()
+{
+    const std::optional<std::wstring> file = fileArgument(::GetCommandLineW());
+    if (!file) return {};
+    return {wideToGbk(*file)};
+}
+
 }  // namespace
+
+std::wstring mainEditPaste(std::wstring_view clipboard)
+{
+    const Text copied = unicodeToGbk(clipboard);
+    const Text kept = pastedMainText(copied);
+    // The rule keeps the start of the text and drops line ends, one code
+    // unit each in either form, so the copied text is cut by as many: a
+    // character GBK lacks is pasted as it was.
+    if (kept.size() <= copied.size() && copied.compare(0, kept.size(), kept) == 0 &&
+        copied.size() - kept.size() <= clipboard.size()) {
+        return std::wstring(clipboard.substr(0, clipboard.size() - (copied.size() - kept.size())));
+    }
+    return toWide(kept);
+}
 
 int runProgram()
 {
@@ -442,5 +517,9 @@ int runProgram()
         [] { ::ExitProcess(static_cast<UINT>(-1)); },
         openMainWindow,
         runMessageLoop,
+        // The file the desktop names (a drop on the program's icon, Open
+        // with), as the program writes paths.
+        commandLineFiles(),
+        [](const Text& path) { openFileInBatchWindow(mainFrontEnd, path); },
     });
 }

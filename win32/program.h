@@ -5,9 +5,17 @@
 
 #include "win32/win32_api.h"
 
+#include <string>
+#include <string_view>
+
 // Window classes of the two windows (tests find the windows by them).
 inline constexpr wchar_t mainWindowClass[] = L"Quobix7MainWindow";
 inline constexpr wchar_t batchWindowClass[] = L"Quobix7BatchWindow";
 
 // Start-up to the end of the message loop; returns the exit code.
 int runProgram();
+
+// What a paste into the main window's 编辑框1 puts in place of the
+// selection: the clipboard's text as copied, without what pastedMainText
+// (app/main_window.h) drops, its line ends at the end.
+std::wstring mainEditPaste(std::wstring_view clipboard);

@@ -1,5 +1,6 @@
 #include "win32/wide.h"
 
+#include "base/file_text.h"
 #include "base/wide_text.h"
 
 #include <limits>
@@ -17,12 +18,26 @@ std::wstring toWide(std::string_view gbk)
     return wide;
 }
 
-Text windowTextOf(HWND window)
+namespace {
+
+std::wstring captionOf(HWND window)
 {
     const int length = ::GetWindowTextLengthW(window);
     if (length <= 0) return {};
     std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
     const int got = ::GetWindowTextW(window, wide.data(), length + 1);
     wide.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return wideToGbk(wide);
+    return wide;
 }
+
+}  // namespace
+
+Text unicodeToGbk(std::wstring_view wide)
+{
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+}
+
+Text drawnTextOf(HWND window) { return unicodeToGbk(captionOf(window)); }
+
+Text windowTextOf(HWND window) { return wideToGbk(captionOf(window)); }

@@ -16,3 +16,12 @@ std::wstring toWide(std::string_view gbk);
 
 // The caption of a window as GBK.
 Text windowTextOf(HWND window);
+
+// The UTF-16 text as GBK, for a text to draw or to compare with a line: a
+// character GBK lacks becomes 〓 (utf16ToGbk, base/file_text.h), which the
+// drawing refuses, where wideToGbk's "?" would be drawn as a code the text
+// does not hold.
+Text unicodeToGbk(std::wstring_view wide);
+
+// The caption of a window so converted.
+Text drawnTextOf(HWND window);

@@ -281,11 +281,15 @@ TEST_F(PicturesTest, BatchMenuOffersExportOnceAFileIsLoaded)
         globals().batchWindow.shownLine = row.shownLine;
         globals().batchWindow.dialogFileName = row.confirmedFile;
         const std::vector<CanvasMenuItem> menu = batchCanvasMenu();
-        ASSERT_EQ(menu.size(), 3u);
+        ASSERT_EQ(menu.size(), 4u);
         EXPECT_EQ(Text(menu[0].text), copyText);
         EXPECT_EQ(Text(menu[1].text), saveText);
         EXPECT_EQ(menu[2].command, CanvasCommand::exportAll);
         EXPECT_EQ(Text(menu[2].text), exportText);
+        // 粘贴条码清单, last and always there: an empty clipboard says so.
+        EXPECT_EQ(menu[3].command, CanvasCommand::pasteList);
+        EXPECT_EQ(Text(menu[3].text), Text("\xd5\xb3\xcc\xf9\xcc\xf5\xc2\xeb\xc7\xe5\xb5\xa5"));
+        EXPECT_TRUE(menu[3].enabled) << row.comment;
         EXPECT_EQ(menu[0].enabled, row.copyAndSave) << row.comment;
         EXPECT_EQ(menu[1].enabled, row.copyAndSave) << row.comment;
         EXPECT_EQ(menu[2].enabled, row.exportAll) << row.comment;

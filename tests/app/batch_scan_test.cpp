@@ -55,10 +55,12 @@ protected:
 
 // What a user does, and what a scanner does.
 struct Action {
-    enum Kind { choose, start, space, backspace, check, uncheck, scan, spaceAtTheEndWithAScanInItsBox } kind;
+    enum Kind { choose, paste, start, space, backspace, check, uncheck, scan, spaceAtTheEndWithAScanInItsBox } kind;
     Text text;  // scan: the scanned text
 };
 const Action choose{Action::choose, {}};
+// The three lines pasted, as a column of LF-ended cells.
+const Action paste{Action::paste, {}};
 const Action start{Action::start, {}};
 const Action space{Action::space, {}};
 const Action backspace{Action::backspace, {}};
@@ -155,9 +157,18 @@ const ScanRow scanRows[] = {
      {choose, start, check, scan("AB"), choose},
      "",
      false,
-     "CD",
+     "",
      1,
      {}},
+    {"a list pasted: none confirmed, no line on show",
+     {choose, start, check, scan("AB"), paste},
+     "",
+     false,
+     "",
+     1,
+     {}},
+    {"a list pasted and started", {choose, start, check, scan("AB"), paste, start}, "第 1 / 3 行", false, "AB", 2, {}},
+    {"a list pasted steps with scans", {paste, start, check, scan("AB")}, "第 2 / 3 行", false, "CD", 3, {}},
     {"a file loaded again and started",
      {choose, start, check, scan("AB"), choose, start},
      "第 1 / 3 行",
@@ -176,6 +187,7 @@ TEST_P(ScanTable, StepsAndStatus)
     for (const Action& action : row.actions) {
         switch (action.kind) {
         case Action::choose: window.choose(threeLines); break;
+        case Action::paste: window.paste(Text("AB\nCD\nEF\n")); break;
         case Action::start: window.start(); break;
         case Action::space: window.pressSpace(); break;
         case Action::backspace: window.pressBackspace(); break;

@@ -73,10 +73,10 @@ const NavigationRow navigationRows[] = {
     {"path changed again: claims given back first",
      {Step::chooseTwoLines, Step::start},
      Step::chooseTwoLines,
-     {dialogOpened("<two>"), pathWritten("<two>"), startEnabled(true), released(101), released(102), claimed(32),
-      claimed(8)},
+     {dialogOpened("<two>"), pathWritten("<two>"), startEnabled(true), cleared(), released(101), released(102),
+      claimed(32), claimed(8)},
      1,
-     "AB"},
+     ""},
     {"start, no file confirmed", {Step::cancel}, Step::start, {startEnabled(false), message(chooseFirst, 0)}, 1, ""},
     {"start past the last line",
      {Step::chooseEmpty},
@@ -166,19 +166,24 @@ class LineTable : public BatchWindowTest, public ::testing::WithParamInterface<L
 
 const LineRow lineRows[] = {
     {"full-width letters fold", "\xA3\xC1\xA3\xC2\r\n", 0, "AB"},
-    {"lone line feeds keep one line", "AB\nCD\n", 0, "AB\nCD\n"},
+    {"a file without CR LF is cut at LF", "AB\nCD\n", 1, "CD"},
+    {"lone line feeds stay in a file with CR LF", "AB\nCD\r\n", 0, "AB\nCD"},
     {"lone carriage return", "AB\rCD\r\n", 0, "AB\rCD"},
     {"empty line in the middle", "AB\r\n\r\nCD\r\n", 1, ""},
     {"line after the empty one", "AB\r\n\r\nCD\r\n", 2, "CD"},
     {"lower case as read", "abc\r\n", 0, "abc"},
     {"no final CR LF", "AB\r\nCD", 1, "CD"},
     {"bytes after a zero byte are ignored", std::string("AB\r\nC\0D\r\nEF", 11), 1, "C"},
-    {"byte order mark stays",
+    {"UTF-8 mark dropped",
      "\xEF\xBB\xBF"
      "AB\r\n",
      0,
-     "\xEF\xBB\xBF"
      "AB"},
+    {"UTF-8 line in GBK", "P1\n\xE6\x9D\xA1\xE7\xA0\x81\n", 1, "\xCC\xF5\xC2\xEB"},
+    // À has no GBK code: its mark stays through the folding, so the line is
+    // refused, never drawn as an ASCII "A?".
+    {"character outside GBK", "A\xC3\x80\r\n", 0, "A\xA1\xFE"},
+    {"UTF-16LE", std::string("\xFF\xFE" "A\0B\0\r\0\n\0C\0D\0", 14), 1, "CD"},
 };
 
 TEST_P(LineTable, ShowsTheLine)
@@ -238,14 +243,15 @@ TEST_F(BatchWindowTest, CancellingAfterAFileReloadsIt)
     window.take();
     window.cancelDialog();
     EXPECT_EQ(window.take(), std::vector<Call>({dialogOpened(twoLines), pathWritten(twoLines), startEnabled(true),
-                                                released(101), released(102), claimed(32), claimed(8)}));
+                                                cleared(), released(101), released(102), claimed(32), claimed(8)}));
     EXPECT_EQ(globals().nextLineNumber, 1);
     window.pressSpace();
     EXPECT_EQ(window.shownLine, Text("AB"));
 }
 
-// A second file leaves the last line of the first on show until the next
-// step; an empty one answers start with 到头了 and the kept line.
+// A second file clears the canvas and 标签1: no line of the first stays on
+// show, and none comes back after a message; an empty one answers start
+// with 到头了 and the symbol of the empty text, as a first file does.
 TEST_F(BatchWindowTest, SecondFile)
 {
     ScriptedFrontEnd window;
@@ -254,16 +260,19 @@ TEST_F(BatchWindowTest, SecondFile)
     window.pressSpace();
     window.take();
 
-    window.choose(files.write("second.txt", "EF\r\nGH\r\n"));
-    for (const Call& call : window.take()) EXPECT_NE(call.kind, Call::redraw) << call;
-    EXPECT_EQ(globals().currentLine, Text("CD"));
+    const Text second = files.write("second.txt", "EF\r\nGH\r\n");
+    window.choose(second);
+    EXPECT_EQ(window.take(), std::vector<Call>({dialogOpened(twoLines), pathWritten(second), startEnabled(true),
+                                                cleared(), released(101), released(102), claimed(32), claimed(8)}));
+    EXPECT_EQ(window.shownLine, Text());
+    EXPECT_EQ(globals().currentLine, Text());
     window.pressSpace();
     EXPECT_EQ(window.take(), std::vector<Call>({redrawn("EF")}));
 
     window.choose(emptyFile);
     window.take();
     window.start();
-    EXPECT_EQ(window.take(), std::vector<Call>({startEnabled(false), message(atTheEnd, 0), redrawn("EF")}));
+    EXPECT_EQ(window.take(), std::vector<Call>({startEnabled(false), message(atTheEnd, 0), redrawn("")}));
 }
 
 TEST_F(BatchWindowTest, MissingFileReadsAsEmpty)
@@ -525,10 +534,10 @@ TEST_F(BatchWindowTest, CloseAndReopen)
 
     ScriptedFrontEnd reopened;
     EXPECT_EQ(globals().batchWindow.dialogFileName, Text());
-    reopened.cancelDialog();
-    reopened.take();
     reopened.pressSpace();
     EXPECT_EQ(reopened.take(), std::vector<Call>({message(chooseFirst, 0), redrawn("CD")}));
+    reopened.cancelDialog();
+    reopened.take();
     reopened.choose(twoLines);
     reopened.pressSpace();
     EXPECT_EQ(reopened.shownLine, Text("AB"));

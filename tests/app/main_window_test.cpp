@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -130,5 +131,60 @@ TEST_P(BatchButton, OneWindowAtATime)
 
 INSTANTIATE_TEST_SUITE_P(Rows, BatchButton, ::testing::ValuesIn(buttonRows),
                          [](const ::testing::TestParamInfo<ButtonRow>& info) { return info.param.name; });
+
+// A file from the desktop: the batch window opened or raised as 按钮1 does,
+// then the file loaded in it, as chosen there.
+TEST_P(BatchButton, FileFromTheDesktopOpensOrRaisesThenLoads)
+{
+    const ButtonRow& row = GetParam();
+    if (row.state == BatchState::closedInsideABox) GTEST_SKIP() << "the button's own case";
+    app_test::Files files;
+    const Text file = files.write("lines.txt", "P1\nP2\n");
+    std::vector<std::string> asked;
+    std::unique_ptr<app_test::ScriptedFrontEnd> batch;
+    const MainFrontEnd frontEnd{
+        [&] {
+            asked.push_back("create");
+            batch = std::make_unique<app_test::ScriptedFrontEnd>();
+        },
+        [&] {
+            asked.push_back("minimised?");
+            return row.minimised;
+        },
+        [&] { asked.push_back("restore"); },
+        [&] { asked.push_back("activate"); },
+        PictureFrontEnd{},
+        [&](const Text& path) {
+            asked.push_back("load");
+            loadChosenBatchFile(batch->frontEnd, path);
+        },
+    };
+    if (row.state != BatchState::neverOpened) batch = std::make_unique<app_test::ScriptedFrontEnd>();
+    if (row.state == BatchState::closed) batch->close();
+    openFileInBatchWindow(frontEnd, file);
+    std::vector<std::string> expected = row.asked;
+    expected.push_back("load");
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(globals().batchLines.count(), 2);
+    EXPECT_EQ(globals().batchWindow.dialogFileName, file);
+}
+
+// A paste into 编辑框1 drops the line ends at its end, and only those.
+TEST(MainWindowPaste, DropsTrailingLineEnds)
+{
+    const std::pair<Text, Text> rows[] = {
+        {"P001\r\n", "P001"},
+        {"P001\n", "P001"},
+        {"P001\r", "P001"},
+        {"P001\r\n\r\n", "P001"},
+        {"P\r\n001\r\n", "P\r\n001"},
+        {"\r\n", ""},
+        {"P001 ", "P001 "},
+        {"\r\nP001", "\r\nP001"},
+        {"\xcc\xf5\r\n", "\xcc\xf5"},
+        {"", ""},
+    };
+    for (const auto& [pasted, kept] : rows) EXPECT_EQ(pastedMainText(pasted), kept) << pasted;
+}
 
 }  // namespace

@@ -28,7 +28,9 @@ namespace app_test {
 
 // One call of the layer on the front end.
 struct Call {
-    enum Kind { dialog, message, path, startEnabled, claim, release, stopRefusals, redraw, open, focus, destroy };
+    enum Kind {
+        dialog, message, path, startEnabled, claim, release, stopRefusals, redraw, open, focus, destroy, clear, clipboard
+    };
 
     Kind kind;
     Text text;       // dialog: the initial file; message, path, redraw, open: the text
@@ -47,14 +49,19 @@ inline Call released(int id) { return {Call::release, {}, id}; }
 inline Call refusalsStopped() { return {Call::stopRefusals, {}, 0}; }
 // A line drawn in code set A, and shown in 标签1.
 inline Call redrawn(const Text& line) { return {Call::redraw, line, codeSetA}; }
+// 画板1 cleared and 标签1 emptied, nothing drawn.
+inline Call cleared() { return {Call::clear, {}, 0}; }
+// The clipboard's text read.
+inline Call clipboardRead() { return {Call::clipboard, {}, 0}; }
 inline Call opened(const Text& path) { return {Call::open, path}; }
 inline Call focusHandedBack() { return {Call::focus, {}, 0}; }
 inline Call windowDestroyed() { return {Call::destroy, {}, 0}; }
 
 inline std::ostream& operator<<(std::ostream& out, const Call& call)
 {
-    static const char* const names[] = {"dialog",       "message", "path", "startEnabled", "claim",  "release",
-                                        "stopRefusals", "redraw",  "open", "focus",        "destroy"};
+    static const char* const names[] = {"dialog", "message", "path",    "startEnabled", "claim",
+                                        "release", "stopRefusals", "redraw", "open", "focus",
+                                        "destroy", "clear", "clipboard"};
     out << names[call.kind];
     if (!call.text.empty()) out << " \"" << call.text << '"';
     if (call.number != 0) out << ' ' << call.number;
@@ -100,11 +107,20 @@ public:
         };
         frontEnd.stopKeyRefusals = [this] { record(refusalsStopped()); };
         frontEnd.redraw = [this](const CanvasDrawing& drawing) {
-            EXPECT_TRUE(drawing.draw) << "the batch window's canvas is never only cleared";
+            if (!drawing.draw) {
+                EXPECT_TRUE(drawing.text.empty()) << "a cleared canvas leaves 标签1 empty";
+                record(cleared());
+                shownLine.clear();
+                return;
+            }
             record({Call::redraw, drawing.text, drawing.codeSet});
             shownLine = drawing.text;
         };
         frontEnd.openFile = [this](const Text& path) { record(opened(path)); };
+        frontEnd.readClipboardText = [this]() -> std::optional<Text> {
+            record(clipboardRead());
+            return clipboard;
+        };
         frontEnd.handFocusToMainWindow = [this] { record(focusHandedBack()); };
         frontEnd.destroyWindow = [this] {
             record(windowDestroyed());
@@ -126,6 +142,11 @@ public:
         chooseBatchFile(frontEnd);
     }
     void start() { startBatch(frontEnd); }
+    void paste(const std::optional<Text>& text)
+    {
+        clipboard = text;
+        pasteBatchList(frontEnd);
+    }
     void pressSpace() { hotKeyStep(frontEnd, globals().nextKeyId); }
     void pressBackspace() { hotKeyStep(frontEnd, globals().previousKeyId); }
     void close() { batchWindowClosing(frontEnd); }
@@ -149,6 +170,8 @@ public:
 
     BatchFrontEnd frontEnd;
     std::deque<std::optional<Text>> answers;
+    // What the clipboard holds as text, in GBK; nothing when no text.
+    std::optional<Text> clipboard;
     std::function<void(const Text& text)> whileBoxOpen;
     int openBoxes = 0;
     std::map<int, int> claims;  // id -> key code, not yet released

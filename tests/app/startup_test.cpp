@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,26 @@ TEST_F(StartUp, StateThenMainWindowThenLoop)
     }));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(steps, std::vector<std::string>({"main window", "loop"}));
+}
+
+// A file on the command line is opened in the batch window once the main
+// window is there, before the loop; only the first argument counts, and no
+// argument keeps the start as it was.
+TEST_F(StartUp, FileOnTheCommandLine)
+{
+    const std::pair<std::vector<Text>, std::vector<std::string>> rows[] = {
+        {{}, {"main window", "loop"}},
+        {{"/tmp/lines.txt"}, {"main window", "open /tmp/lines.txt", "loop"}},
+        {{"a.txt", "b.txt"}, {"main window", "open a.txt", "loop"}},
+    };
+    for (const auto& [arguments, expected] : rows) {
+        steps.clear();
+        ProgramFrontEnd frontEnd = scripted([] { return true; });
+        frontEnd.arguments = arguments;
+        frontEnd.openFileInBatchWindow = [this](const Text& path) { steps.push_back("open " + path); };
+        EXPECT_EQ(startProgram(frontEnd), 0);
+        EXPECT_EQ(steps, expected);
+    }
 }
 
 // Each report shows its box, then ends the process; a main window that

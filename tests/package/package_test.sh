@@ -65,6 +65,13 @@ out=$(desktop-file-validate "$work/tree/usr/share/applications/$id.desktop" 2>&1
   [ -z "$out" ] || fail "desktop-file-validate: $out"
 appstreamcli validate --no-net "$work/tree/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+# The file manager offers the program under Open with for text files: the
+# desktop entry takes a file and names the type, and the metadata says so.
+entry="$work/tree/usr/share/applications/$id.desktop"
+grep -qx 'MimeType=text/plain;' "$entry" || fail "the desktop entry declares no MimeType=text/plain;"
+grep -qx 'Exec=quobix7-barcode %f' "$entry" || fail "the desktop entry's Exec takes no file: $(grep '^Exec=' "$entry")"
+grep -q '<mediatype>text/plain</mediatype>' "$work/tree/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata provides no text/plain mediatype"
 # The metadata, the desktop entry and the icon agree with each other.
 appstreamcli validate-tree --no-net "$work/tree" >"$work/appstream-tree.log" 2>&1 ||
   { cat "$work/appstream-tree.log" >&2; fail "appstreamcli validate-tree"; }

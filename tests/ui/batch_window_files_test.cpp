@@ -1,6 +1,6 @@
 // Strange files in the batch window: whatever the chosen path names, loading
-// it never blocks or stops the program, and its lines are what the CR LF
-// split of its bytes (up to a first zero byte) gives, each shown or refused
+// it never blocks or stops the program, and its lines are what the split of
+// its text (up to a first zero, at CR LF or else at LF) gives, each shown or refused
 // with its message while stepping goes on.
 
 #include "batch_window_support.h"
@@ -87,12 +87,16 @@ const std::vector<Case>& cases()
         {"bytes after a zero byte are ignored", Kind::bytes, std::string("AB\r\nCD\0EF\r\nGH", 12), nullptr, 2,
          {bars("AB"), bars("CD")}},
         {"a zero byte first: no lines", Kind::bytes, std::string("\0AB\r\n", 5), nullptr, 0, {}},
-        {"UTF-16 keeps the bytes before the first zero, refused as Chinese", Kind::bytes,
-         std::string("\xFF\xFE" "A\0B\0\r\0\n\0", 10), nullptr, 1, {refused(messages::noChinese)}},
-        {"UTF-8 with a byte order mark: the first line is refused", Kind::bytes, "\xEF\xBB\xBF" "AB\r\nCD\r\n", nullptr,
-         2, {refused(messages::noChinese), bars("CD")}},
-        {"lines ending in a lone LF are one line", Kind::bytes, "AB\nCD\nEF\n", nullptr, 1,
-         {refused(messages::outsideSetA)}},
+        {"UTF-16 with its mark reads as text", Kind::bytes,
+         std::string("\xFF\xFE" "A\0B\0\r\0\n\0", 10), nullptr, 1, {bars("AB")}},
+        {"UTF-16 ends at a zero code unit", Kind::bytes,
+         std::string("\xFE\xFF\0A\0\n\0B\0\0\0C", 12), nullptr, 2, {bars("A"), bars("B")}},
+        {"UTF-8 with a byte order mark: the mark is dropped", Kind::bytes, "\xEF\xBB\xBF" "AB\r\nCD\r\n", nullptr,
+         2, {bars("AB"), bars("CD")}},
+        {"lines ending in a lone LF are cut there", Kind::bytes, "AB\nCD\nEF\n", nullptr, 3,
+         {bars("AB"), bars("CD")}},
+        {"a lone LF in a file with CR LF stays in its line", Kind::bytes, "AB\nCD\r\nEF\r\n", nullptr, 2,
+         {refused(messages::outsideSetA), bars("EF")}},
         {"a lone CR is no line end either", Kind::bytes, "AB\rCD\r\n", nullptr, 1, {refused(messages::outsideSetA)}},
         {"a line of a megabyte is refused for the canvas width", Kind::bytes,
          repeated("ABCDEFGHIJ", 100'000) + "\r\nAB\r\n", nullptr, 2, {refused(messages::canvasTooNarrow), bars("AB")}},

@@ -7,6 +7,7 @@
 //   probe controls CLASS              title, client size, then every child:
 //                                     class x y w h visible enabled text
 //   probe text CLASS INDEX            the caption of child INDEX
+//   probe caption CLASS INDEX         the same read with GetWindowTextW
 //   probe settext CLASS INDEX TEXT    writes the caption (WM_SETTEXT)
 //   probe click CLASS INDEX           clicks the button (posted, returns at once)
 //   probe focus CLASS                 the index of the child with the focus
@@ -20,7 +21,8 @@
 //   probe box SECONDS                 the message box: title, icon 0/1, text
 //   probe ok                          presses OK in the message box
 //   probe choose PATH SECONDS         answers the open-file dialog with PATH,
-//                                     printing its filter first
+//                                     printing its filter first, then
+//                                     every filter offered, "filters NAME"
 //   probe cancel SECONDS              cancels the open-file dialog
 //   probe folder PATH SECONDS         answers the folder dialog with PATH,
 //                                     printing its title first
@@ -36,13 +38,23 @@
 //   probe dpi CLASS DPI               tells the window it is on a monitor of
 //                                     DPI now (WM_DPICHANGED), as the system
 //                                     does when it moves to another monitor
+//   probe setclip FILE                puts the UTF-8 text of FILE on the
+//                                     clipboard as CF_UNICODETEXT, as a
+//                                     spreadsheet's copy does
+//   probe clearclip                   empties the clipboard
+//   probe setclipbitmap               puts a 1x1 bitmap alone on the clipboard
+//   probe drop CLASS PATH             drops the file on the window as the
+//                                     shell does (WM_DROPFILES)
 #ifndef UNICODE
 #define UNICODE
 #endif
 #include <windows.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -346,6 +358,90 @@ int changeDpi(const std::wstring& className, int dpi)
     return status;
 }
 
+std::wstring readUtf8File(const std::wstring& path)
+{
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return {};
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+    std::fclose(file);
+    if (bytes.empty()) return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    return wide;
+}
+
+// The clipboard emptied, then, when `put` is given, its data put on it.
+// The clipboard's data outlives this process, as after a copy in a program
+// that has ended.
+template <typename Put>
+int replaceClipboard(Put put)
+{
+    bool opened = false;
+    for (int attempt = 0; attempt < 50 && !(opened = ::OpenClipboard(nullptr)); ++attempt) ::Sleep(20);
+    if (!opened) return 1;
+    const bool done = ::EmptyClipboard() && put();
+    ::CloseClipboard();
+    return done ? 0 : 1;
+}
+
+int setClipboardText(const std::wstring& text)
+{
+    return replaceClipboard([&text] {
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        const HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        if (!data) return false;
+        void* locked = ::GlobalLock(data);
+        std::memcpy(locked, text.c_str(), bytes);
+        ::GlobalUnlock(data);
+        if (::SetClipboardData(CF_UNICODETEXT, data)) return true;
+        ::GlobalFree(data);
+        return false;
+    });
+}
+
+// A clipboard that holds a picture and no text.
+int setClipboardBitmap()
+{
+    return replaceClipboard([] {
+        const HDC screen = ::GetDC(nullptr);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1, 1);
+        ::ReleaseDC(nullptr, screen);
+        if (bitmap && ::SetClipboardData(CF_BITMAP, bitmap)) return true;
+        if (bitmap) ::DeleteObject(bitmap);
+        return false;
+    });
+}
+
+// WM_DROPFILES as the shell sends it to a window that accepts files: its
+// HDROP a DROPFILES structure with the wide path, double zero ended. The
+// handle must be memory of the window's process, so the structure is
+// written there (a fixed block is its own handle); the program frees it
+// with DragFinish.
+int dropFile(const std::wstring& className, const std::wstring& path)
+{
+    const HWND window = waitFor(className, L"", 5);
+    if (!window) return 1;
+    std::vector<char> block(sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t), '\0');
+    auto* files = reinterpret_cast<DROPFILES*>(block.data());
+    files->pFiles = sizeof(DROPFILES);
+    files->pt = POINT{20, 20};
+    files->fNC = FALSE;
+    files->fWide = TRUE;
+    std::memcpy(block.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return 1;
+    void* remote = ::VirtualAllocEx(process, nullptr, block.size(), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    const bool written = remote && ::WriteProcessMemory(process, remote, block.data(), block.size(), nullptr);
+    ::CloseHandle(process);
+    if (!written) return 1;
+    return ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -416,10 +512,16 @@ int wmain(int argc, wchar_t* argv[])
         }
         return 0;
     }
-    if (command == L"text" || command == L"settext" || command == L"click" || command == L"rect") {
+    if (command == L"text" || command == L"caption" || command == L"settext" || command == L"click" ||
+        command == L"rect") {
         const HWND child = childAt(arg(2), static_cast<int>(number(3)));
         if (!child) return 1;
         if (command == L"text") std::printf("%s\n", utf8(textOf(child)).c_str());
+        if (command == L"caption") {
+            wchar_t caption[1024] = {};
+            ::GetWindowTextW(child, caption, 1024);
+            std::printf("%s\n", utf8(caption).c_str());
+        }
         if (command == L"settext") {
             const std::wstring text = arg(4);
             ::SendMessageW(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -460,7 +562,15 @@ int wmain(int argc, wchar_t* argv[])
     if (command == L"choose" || command == L"cancel") {
         const HWND dialog = fileDialog(command == L"choose" ? number(3) : number(2));
         if (!dialog) return 1;
-        std::printf("filter\t%s\n", utf8(textOf(::GetDlgItem(dialog, 0x470 /* cmb1 */))).c_str());
+        const HWND filters = ::GetDlgItem(dialog, 0x470 /* cmb1 */);
+        std::printf("filter\t%s\n", utf8(textOf(filters)).c_str());
+        const LRESULT count = ::SendMessageW(filters, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring item(static_cast<std::size_t>(::SendMessageW(filters, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            item.resize(static_cast<std::size_t>(
+                std::max<LRESULT>(0, ::SendMessageW(filters, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data())))));
+            std::printf("filters\t%s\n", utf8(item).c_str());
+        }
         if (command == L"cancel") {
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return 0;
@@ -492,5 +602,9 @@ int wmain(int argc, wchar_t* argv[])
     if (command == L"version") return printVersion(arg(2));
     if (command == L"clipboard") return readClipboard(arg(2));
     if (command == L"dpi") return changeDpi(arg(2), static_cast<int>(number(3)));
+    if (command == L"setclip") return setClipboardText(readUtf8File(arg(2)));
+    if (command == L"clearclip") return replaceClipboard([] { return true; });
+    if (command == L"setclipbitmap") return setClipboardBitmap();
+    if (command == L"drop") return dropFile(arg(2), arg(3));
     return 2;
 }
