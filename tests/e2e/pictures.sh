@@ -152,18 +152,24 @@ decodes "$work/saved/label.png" QUOBIX7-01 "saved PNG"
 decodes "$work/saved.svg.png" QUOBIX7-01 "saved SVG"
 
 # A folder that cannot be written: one without write permission, or for
-# root, who writes anywhere, an immutable one (/proc where the file system
-# has no such thing).
+# root, who writes anywhere, an immutable one; where the file system has no
+# such thing (a tmpfs), a plain file in the folder's place. Not /proc: the
+# dialog's completer, listing it, stalls for seconds in a root of its own.
 locked=$work/locked
 mkdir "$locked"
-if [ "$(id -u)" -ne 0 ]; then chmod 555 "$locked"; elif ! chattr +i "$locked" 2>/dev/null; then locked=/proc; fi
+if [ "$(id -u)" -ne 0 ]; then
+  chmod 555 "$locked"
+elif ! chattr +i "$locked" 2>/dev/null; then
+  rmdir "$locked"
+  : >"$locked"
+fi
 rightClick "$main" "${mainCentre[@]}"
 xdotool key Down Down Return
 typeIntoDialog '^保存条码图片$' "$locked/label.png"
 boxSays "保存失败：$locked/label.png" "an unwritable folder"
 closeBox Return "an unwritable folder"
 [ ! -e "$locked/label.png" ] || fail "an unwritable folder: a file is left"
-[ "$locked" = /proc ] || [ -z "$(ls -A "$locked")" ] || fail "an unwritable folder: $(ls -A "$locked") left"
+[ -f "$locked" ] || [ -z "$(ls -A "$locked")" ] || fail "an unwritable folder: $(ls -A "$locked") left"
 alive
 echo "main window: menu states, copy, save and the unwritable folder checked ($((SECONDS - started)) s)"
 
