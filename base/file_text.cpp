@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Eight bytes are read, and four written, as one number.
 static_assert(std::endian::native == std::endian::little);
 
@@ -239,6 +243,22 @@ char* convertUtf16(const unsigned char* at, const unsigned char* end, GbkWriter 
     constexpr std::uint64_t lowHigh = bigEndian ? 0x8000800080008000ULL : 0x0080008000800080ULL;
     constexpr std::uint64_t lowOnes = bigEndian ? 0x0100010001000100ULL : 0x0001000100010001ULL;
     while (true) {
+#if defined(__SSE2__)
+        // Eight code units at a time where the processor has SSE2 (always
+        // on x86-64): the same test, then the low bytes packed.
+        while (end - at >= 16) {
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            if (bigEndian) units = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), zero);
+            const __m128i zeroUnit = _mm_cmpeq_epi16(units, zero);
+            if (_mm_movemask_epi8(_mm_andnot_si128(zeroUnit, ascii)) != 0xFFFF) break;
+            std::uint64_t packed;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(&packed), _mm_packus_epi16(units, units));
+            out.putBytes8(packed);
+            at += 16;
+        }
+#endif
         while (end - at >= 8) {
             const std::uint64_t units = load8(at);
             // No high byte set, no low byte of 0x80 or above, and no low

@@ -107,6 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"utf16be_zero_unit", "\xfe\xff\0A\0\0\0B"s, FileEncoding::utf16be, "A"},
         // Among a run of ASCII taken four code units at a time.
         EncodingCase{"utf16le_zero_in_run", "\xff\xfe" "A\0B\0\0\0C\0D\0E\0F\0G\0"s, FileEncoding::utf16le, "AB"},
+        // Among a run taken eight code units at a time.
+        EncodingCase{"utf16le_zero_in_long_run", "\xff\xfe" "A\0B\0C\0D\0\0\0F\0G\0H\0I\0J\0"s,
+                     FileEncoding::utf16le, "ABCD"},
+        EncodingCase{"utf16be_zero_in_long_run", "\xfe\xff\0A\0B\0C\0D\0E\0F\0G\0\0\0I\0J"s,
+                     FileEncoding::utf16be, "ABCDEFG"},
+        // A unit of 0x80 or above, or with a high byte, in such a run.
+        EncodingCase{"utf16le_high_in_long_run", "\xff\xfe" "A\0B\0C\0\xb7\0E\0F\0G\0H\0I\0J\0"s,
+                     FileEncoding::utf16le, "ABC\xa1\xa4" "EFGHIJ"},
+        EncodingCase{"utf16be_high_in_long_run", "\xfe\xff\0A\0B\0C\0D\0E\0F\x4e\x00\0H\0I\0J"s,
+                     FileEncoding::utf16be, "ABCDEF\xd2\xbb" "HIJ"},
         EncodingCase{"utf16be_zero_in_run", "\xfe\xff\0A\0B\0\0\0C\0D\0E\0F\0G"s, FileEncoding::utf16be, "AB"},
         // A zero byte inside a code unit is no zero code unit.
         EncodingCase{"utf16le_zero_byte_in_unit", "\xff\xfe" "\0\x4e"s, FileEncoding::utf16le, "\xd2\xbb"},

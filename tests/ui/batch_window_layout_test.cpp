@@ -243,10 +243,12 @@ private slots:
         QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
         QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
         QStringList filters, initiallySelected;
+        QString selectedFilter;
         whenModalOpens<QFileDialog>([&](QFileDialog* dialog) {
             acceptMode = dialog->acceptMode();
             fileMode = dialog->fileMode();
             filters = dialog->nameFilters();
+            selectedFilter = dialog->selectedNameFilter();
             initiallySelected = dialog->selectedFiles();
             dialog->selectFile(second);
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
@@ -255,9 +257,15 @@ private slots:
         QCOMPARE(acceptMode, QFileDialog::AcceptOpen);
         QCOMPARE(fileMode, QFileDialog::ExistingFile);
         QCOMPARE(initiallySelected, QStringList({first}));
-        QCOMPARE(filters.size(), 1);
+        // Text files first and selected, then all files, a name without a
+        // dot included.
+        QCOMPARE(filters.size(), 2);
         QVERIFY2(filters[0].startsWith(QStringLiteral("文本文件（*.txt）")), qPrintable(filters[0]));
         QVERIFY2(filters[0].endsWith(QStringLiteral("(*.txt)")), qPrintable(filters[0]));
+        // Shown without its pattern.
+        QVERIFY2(selectedFilter.startsWith(QStringLiteral("文本文件（*.txt）")), qPrintable(selectedFilter));
+        QVERIFY2(filters[1].startsWith(QStringLiteral("所有文件（*.*）")), qPrintable(filters[1]));
+        QVERIFY2(filters[1].endsWith(QStringLiteral("(*)")), qPrintable(filters[1]));
 
         whenModalOpens<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
         QCOMPARE(real.chooseFile(&window, second), std::optional<QString>());

@@ -216,7 +216,8 @@ private slots:
         QCOMPARE(globals().batchLines.count(), 2);
 
         // The first dialog here is cancelled: still nothing confirmed in this
-        // window, so a step asks for a file and then redraws the kept line.
+        // window, so a step asks for a file and then redraws the line of
+        // now, which the load of the empty path has emptied.
         desktop.answers.push_back(std::nullopt);
         reopened->button1()->click();
         QCOMPARE(desktop.initialFiles.last(), QString());
@@ -224,7 +225,7 @@ private slots:
         QVERIFY(globals().nextKeyId != 0 && globals().previousKeyId != 0);
         pressSpace(*reopened);
         QCOMPARE(desktop.messages, std::vector<Message>({chooseFirst}));
-        QVERIFY(showsBarsOf(*reopened, "CD"));
+        QVERIFY(showsBarsOf(*reopened, ""));
 
         choose(*reopened, desktop, path);
         pressSpace(*reopened);
@@ -233,11 +234,11 @@ private slots:
     }
 
     // Choosing another file while a line of the old one is shown: the canvas
-    // and the label keep that line through the load and through a step that
-    // finds no line and redraws it, though the old file's bytes are freed.
-    // The old file is larger than any buffer malloc keeps for reuse, so its
-    // bytes are unmapped once freed: a line drawn from them would fail.
-    void reloadKeepsTheShownLine()
+    // and the label are cleared by the load, and a step that finds no line
+    // redraws the empty line, nothing of the old file's freed bytes. The old
+    // file is larger than any buffer malloc keeps for reuse, so its bytes
+    // are unmapped once freed: a line drawn from them would fail.
+    void reloadClearsTheShownLine()
     {
         FakeDesktop desktop;
         Files files;
@@ -252,13 +253,14 @@ private slots:
 
         choose(window, desktop, second);
         QCOMPARE(globals().batchLines.count(), 1);
-        QCOMPARE(globals().currentLine, Text("CD"));
-        QVERIFY(showsBarsOf(window, "CD"));
+        QCOMPARE(globals().currentLine, Text());
+        QVERIFY(sameImage(window.canvas1()->image(), blankCanvas()));
+        QCOMPARE(window.label1()->text(), QString());
 
         pressBackspace(window);
         QCOMPARE(desktop.messages, std::vector<Message>({noMore}));
-        QVERIFY(showsBarsOf(window, "CD"));
-        QCOMPARE(window.canvas1()->accessibleName(), QStringLiteral("CD"));
+        QVERIFY(showsBarsOf(window, ""));
+        QCOMPARE(window.canvas1()->accessibleName(), QString());
 
         pressSpace(window);
         QVERIFY(showsBarsOf(window, "XY"));
