@@ -24,87 +24,18 @@ probe_exe=$build/tests/win32/quobix_win32_probe.exe
 : "${QUOBIX_WINE_CACHE:=$build/wine}"
 QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e
 [[ $scenario == scaled* ]] && QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE-scaled
-source "$here/wine_env.sh"
-source "$root/tests/support/xvfb.sh"
-
-work=$(mktemp -d -t quobix-win32-e2e.XXXXXX)
-pids=()
-xvfb_pid=""
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  quobix_wine_stop
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
-}
-trap finish EXIT
-
-failures=0
-pass() { echo "ok: $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect_eq() {  # NAME ACTUAL EXPECTED
-  if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: got [$2], expected [$3]"; fi
-}
-
-probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-# wait_for TENTHS COMMAND...: until the command succeeds.
-wait_for() {
-  local tries=$1
-  shift
-  for ((; tries > 0; --tries)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-start_display() {
-  start_xvfb "$work/xvfb.log" 1024x768x24
-  quobix_wine_prefix
-}
+source "$here/e2e_lib.sh" e2e
 
 start_program() {
   "$quobix_wine" "$program" >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  probe wait Quobix7MainWindow 60 >/dev/null || { fail "the main window did not show"; exit 1; }
+  probe wait $main_class 60 >/dev/null || { fail "the main window did not show"; exit 1; }
 }
 
-# Main window rows in creation order, then batch window rows.
-main_class=Quobix7MainWindow
-batch_class=Quobix7BatchWindow
-main_edit=3
-main_button=2
-batch_start=1
-batch_open=2
-batch_choose=3
-batch_path=4
-batch_line=6
-batch_canvas=7
-batch_check=8
-batch_status=9
-main_canvas=5
 
-open_batch_window() {
-  probe click $main_class $main_button
-  probe wait $batch_class 20 >/dev/null || { fail "the batch window did not show"; exit 1; }
-}
 
-# A text file in the Windows path form, CR LF given by the caller.
-make_file() {  # NAME BYTES
-  printf '%b' "$2" >"$work/$1"
-  echo "Z:${work//\//\\}\\$1"
-}
 
-start_enabled() { [ "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" = 1 ]; }
 
 # choose_file WINDOWS_PATH: chooses the file in the dialog and waits for its
 # load, whose last step enables the start button (the path box is written
@@ -519,7 +450,6 @@ decodes() { expect_eq "$3 decodes" "$(zbarimg -q --raw --nodbus "$1" 2>/dev/null
 scenario_pictures() {
   start_display
   start_program
-  local windows_work="Z:${work//\//\\}"
   probe settext $main_class $main_edit QUOBIX7-01
   sleep 0.3
   right_click $main_class $main_canvas

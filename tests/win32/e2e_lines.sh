@@ -20,53 +20,7 @@ samples=$root/tests/data
 
 : "${QUOBIX_WINE_CACHE:=$build/wine}"
 QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e
-source "$here/wine_env.sh"
-source "$root/tests/support/xvfb.sh"
-
-work=$(mktemp -d -t quobix-win32-lines.XXXXXX)
-windows_work="Z:${work//\//\\}"
-pids=()
-xvfb_pid=""
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  quobix_wine_stop
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
-}
-trap finish EXIT
-
-failures=0
-pass() { echo "ok: $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect_eq() {  # NAME ACTUAL EXPECTED
-  if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: got [$2], expected [$3]"; fi
-}
-
-probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-# wait_for TENTHS COMMAND...: until the command succeeds.
-wait_for() {
-  local tries=$1
-  shift
-  for ((; tries > 0; --tries)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-start_display() {
-  start_xvfb "$work/xvfb.log" 1024x768x24
-  quobix_wine_prefix
-}
+source "$here/e2e_lib.sh" lines
 
 # start_program [ARGUMENT...]: the program, with its arguments, until its
 # main window shows.
@@ -78,33 +32,11 @@ start_program() {
   probe wait $main_class 60 >/dev/null || { fail "the main window did not show"; exit 1; }
 }
 
-# Children in creation order: the main window's, then the batch window's.
-main_class=Quobix7MainWindow
-batch_class=Quobix7BatchWindow
-main_edit=3
-main_button=2
-main_canvas=5
-batch_start=1
-batch_open=2
-batch_choose=3
-batch_path=4
-batch_line=6
-batch_canvas=7
 
 batch_shown() { probe wait $batch_class 0; }
-open_batch_window() {
-  probe click $main_class $main_button
-  probe wait $batch_class 20 >/dev/null || { fail "the batch window did not show"; exit 1; }
-}
 
-# make_file NAME BYTES: a file of the bytes (printf %b), its Windows path.
-make_file() {
-  printf '%b' "$2" >"$work/$1"
-  echo "$windows_work\\$1"
-}
 windows_path() { echo "Z:${1//\//\\}"; }
 
-start_enabled() { [ "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" = 1 ]; }
 path_box() { probe text $batch_class $batch_path; }
 # The result label read back with GetWindowTextW.
 label_text() { probe caption $batch_class $batch_line; }

@@ -34,50 +34,11 @@ case $scenario in
 installer) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/installer ;;
 *) QUOBIX_WINE_CACHE=$QUOBIX_WINE_CACHE/e2e ;;
 esac
-source "$here/wine_env.sh"
-source "$root/tests/support/xvfb.sh"
-
-work=$(mktemp -d -t quobix-win32-shell.XXXXXX)
-pids=()
-xvfb_pid=""
-finish() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  quobix_wine_stop
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  # The installer's prefix is made anew by the next run.
-  [[ $scenario != installer ]] || rm -rf "$QUOBIX_WINE_CACHE"
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
-}
-trap finish EXIT
-
-failures=0
-pass() { echo "ok: $*"; }
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect_eq() {  # NAME ACTUAL EXPECTED
-  if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: got [$2], expected [$3]"; fi
-}
+source "$here/e2e_lib.sh" shell
+# The installer's prefix is made anew by the next run.
+finish_also() { [[ $scenario != installer ]] || rm -rf "$QUOBIX_WINE_CACHE"; }
 check() {  # NAME COMMAND...
   if "${@:2}"; then pass "$1"; else fail "$1"; fi
-}
-
-probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-wait_for() {  # TENTHS COMMAND...: until the command succeeds
-  local tries=$1
-  shift
-  for ((; tries > 0; --tries)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # The visible top-level windows of the display, by their X ids.
@@ -286,18 +247,6 @@ scenario_installer() {
 
 # --- the shell's open ----------------------------------------------------------
 
-main_class=Quobix7MainWindow
-batch_class=Quobix7BatchWindow
-main_button=2
-batch_open=2
-batch_choose=3
-batch_path=4
-
-# A file in the Windows path form.
-make_file() {  # NAME BYTES
-  printf '%b' "$2" >"$work/$1"
-  echo "Z:${work//\//\\}\\$1"
-}
 
 # 打开文件 opens nothing and shows nothing: no new window within 2 s (the
 # shell's open shows Notepad within half a second), no Notepad, no box.

@@ -1,0 +1,90 @@
+# Sourced by the Windows program's end-to-end scripts (e2e.sh, e2e_lines.sh,
+# shell_e2e.sh) once they have set QUOBIX_WINE_CACHE to their prefix:
+#
+#   source "$here/e2e_lib.sh" NAME
+#
+# gives them the prefix's Wine (wine_env.sh), start_xvfb, a work folder
+# quobix-win32-NAME.*, the list pids of processes to end, and a finish that
+# ends them by their pids, then the prefix's wineserver and the Xvfb; a
+# script that has more to clean defines finish_also, called before the Xvfb
+# is ended. Failures are counted, not fatal: each script ends with its count.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/wine_env.sh"
+source "$here/../support/xvfb.sh"
+
+work=$(mktemp -d -t "quobix-win32-$1.XXXXXX")
+windows_work="Z:${work//\//\\}"
+pids=()
+xvfb_pid=""
+finish_also() { :; }
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  quobix_wine_stop
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  finish_also
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap finish EXIT
+
+failures=0
+pass() { echo "ok: $*"; }
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+expect_eq() {  # NAME ACTUAL EXPECTED
+  if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: got [$2], expected [$3]"; fi
+}
+
+probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# wait_for TENTHS COMMAND...: until the command succeeds.
+wait_for() {
+  local tries=$1
+  shift
+  for ((; tries > 0; --tries)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  start_xvfb "$work/xvfb.log" 1024x768x24
+  quobix_wine_prefix
+}
+
+# The windows' classes, and their children in creation order: the main
+# window's, then the batch window's.
+main_class=Quobix7MainWindow
+batch_class=Quobix7BatchWindow
+main_button=2
+main_edit=3
+main_canvas=5
+batch_start=1
+batch_open=2
+batch_choose=3
+batch_path=4
+batch_line=6
+batch_canvas=7
+batch_check=8
+batch_status=9
+
+open_batch_window() {
+  probe click $main_class $main_button
+  probe wait $batch_class 20 >/dev/null || { fail "the batch window did not show"; exit 1; }
+}
+
+# make_file NAME BYTES: a file of the bytes (printf %b, line ends given by
+# the caller) in the work folder; prints its Windows path.
+make_file() {
+  printf '%b' "$2" >"$work/$1"
+  echo "$windows_work\\$1"
+}
+
+start_enabled() { [ "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" = 1 ]; }
