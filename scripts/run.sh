@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-quobix_install_dependencies
+# The compilers and libraries, and what the screenshot without a display
+# takes (Xvfb, xdotool, ImageMagick, the fonts); the desktops, sanitizers and
+# packaging tools are the tests' (test.sh).
+quobix_install_dependencies build tests
 quobix_configure_and_build build quobix7-barcode decode_barcode
 
 program=build/quobix7-barcode
