@@ -8,10 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-# The compilers and libraries, and what the screenshot without a display
-# takes (Xvfb, xdotool, ImageMagick, the fonts); the desktops, sanitizers and
-# packaging tools are the tests' (test.sh).
-quobix_install_dependencies build tests
+# The compilers and libraries, what the screenshot without a display takes
+# (Xvfb, xdotool, ImageMagick, the fonts) and the desktops the build's
+# configuration looks for; the sanitizers and packaging tools are the
+# tests' (test.sh).
+quobix_install_dependencies build tests desktop
 quobix_configure_and_build build quobix7-barcode decode_barcode
 
 program=build/quobix7-barcode
