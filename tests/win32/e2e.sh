@@ -43,7 +43,7 @@ start_program() {
 choose_file() {
   probe click $batch_class $batch_choose
   probe choose "$1" 20 >"$work/dialog.txt" || { fail "no open-file dialog"; return 1; }
-  wait_for 50 test "$(probe text $batch_class $batch_path)" = "$1" || { fail "the path box never showed $1"; return 1; }
+  wait_for 50 shows "$1" probe text $batch_class $batch_path || { fail "the path box never showed $1"; return 1; }
   wait_for 50 start_enabled || fail "the start button was not enabled after loading $1"
 }
 
@@ -92,7 +92,7 @@ scenario_captions() {
   probe controls $main_class >"$work/main.txt"
   # Typing goes to the edit box from the start.
   xdotool type --delay 80 AB
-  wait_for 30 test "$(probe text $main_class $main_edit)" = AB && pass "typing reaches the edit box" ||
+  wait_for 30 shows AB probe text $main_class $main_edit && pass "typing reaches the edit box" ||
     fail "typing: edit box [$(probe text $main_class $main_edit)]"
   probe settext $main_class $main_edit ""
   # Tab order: the creation order of the visible tab stops, edit box,
@@ -209,13 +209,13 @@ scenario_screenshots() {
   local longest=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456
   choose_file "$(make_file lines.txt "AB\r\n$longest\r\n")"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = AB
+  wait_for 50 shows AB label_text
   shot $batch_class $batch_canvas batch-2
   check_shot batch-2 AB 432 16 408 112
   # The second line by the start button of a fresh load of the same file.
   choose_file "$(make_file second.txt "$longest\r\n")"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = "$longest"
+  wait_for 50 shows "$longest" label_text
   shot $batch_class $batch_canvas batch-33
   check_shot batch-33 "$longest" 432 16 408 112
 }
@@ -247,7 +247,7 @@ scenario_navigation() {
     fail "dialog filter: $(cat "$work/dialog.txt")"
   start_enabled && pass "start enabled after the load" || fail "start enabled after the load"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = AB && pass "start shows line 1" || fail "start: [$(label_text)]"
+  wait_for 50 shows AB label_text && pass "start shows line 1" || fail "start: [$(label_text)]"
   expect_eq "start disabled after its click" "$(probe controls $batch_class | awk -F'\t' '$1=="control"{i++; if (i==2) print $8}')" 0
   focus_logger
   press BackSpace
@@ -292,7 +292,7 @@ scenario_scanner() {
   open_batch_window
   choose_file "$(make_file two.txt 'AB\r\nCD\r\n')"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = AB
+  wait_for 50 shows AB label_text
   start_logger
   mark_logger
   # A scanner types a key every few milliseconds, spaces included.
@@ -342,8 +342,8 @@ check_scans() {
   # here, where the hook cannot tell keyboards apart.
   choose_file "$(make_file three.txt 'ORDER 001\r\nCD22\r\nEF33\r\n')"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = "ORDER 001" || fail "start: [$(label_text)]"
-  wait_for 50 test "$(status_text)" = "第 1 / 3 行" || fail "标签4 after start: [$(status_text)]"
+  wait_for 50 shows "ORDER 001" label_text || fail "start: [$(label_text)]"
+  wait_for 50 shows "第 1 / 3 行" status_text || fail "标签4 after start: [$(status_text)]"
   focus_logger
 
   mark_logger
@@ -357,9 +357,9 @@ check_scans() {
   focus_logger
   mark_logger
   scan 'ORDER 001'
-  if wait_for 10 test "$(label_text)" = CD22; then
+  if wait_for 10 shows CD22 label_text; then
     pass "a scan of line 1 steps within 1 s"
-  elif wait_for 40 test "$(label_text)" = CD22; then
+  elif wait_for 40 shows CD22 label_text; then
     fail "a scan of line 1 steps, but later than 1 s"
   else
     fail "a scan of line 1: [$(label_text)]"
@@ -368,7 +368,7 @@ check_scans() {
   expect_eq "the scan reaches the logger whole" "$(logger_chars)" "$(chars 'ORDER 001')"
 
   scan 'XYZ 999'
-  wait_for 20 test "$(status_text)" = "扫描内容不符：XYZ 999"
+  wait_for 20 shows "扫描内容不符：XYZ 999" status_text
   expect_eq "a wrong scan: 标签4" "$(status_text)" "扫描内容不符：XYZ 999"
   expect_eq "a wrong scan steps nothing" "$(label_text)" CD22
 
@@ -382,10 +382,10 @@ check_scans() {
   press space
   expect_eq "Space: line 2" "$(label_text) $(status_text)" "CD22 第 2 / 3 行"
   scan 'CD22'
-  wait_for 20 test "$(label_text)" = EF33 || fail "a scan of line 2: [$(label_text)]"
+  wait_for 20 shows EF33 label_text || fail "a scan of line 2: [$(label_text)]"
   mark_logger
   scan 'EF33'
-  wait_for 20 test "$(status_text)" = "全部扫完"
+  wait_for 20 shows "全部扫完" status_text
   expect_eq "the last line: 标签4" "$(status_text)" "全部扫完"
   expect_eq "the last line stays" "$(label_text)" EF33
   no_box "at the last line"
@@ -408,7 +408,7 @@ scenario_refusal() {
   choose_file "$(make_file two.txt 'AB\r\nCD\r\nEF\r\n')"
   no_box "when only Space is refused"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = AB
+  wait_for 50 shows AB label_text
   start_logger
   press space
   expect_eq "refused Space steps nothing" "$(label_text)" AB
@@ -497,7 +497,7 @@ scenario_pictures() {
   open_batch_window
   choose_file "$(make_file forty.txt "$lines")"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = LINE-01
+  wait_for 50 shows LINE-01 label_text
   mkdir "$work/export"
   right_click $batch_class $batch_canvas
   xdotool key Down Down Down Return
@@ -507,8 +507,7 @@ scenario_pictures() {
     "$(paste -d ' ' <(ls "$work/export") <(zbarimg -q --raw --nodbus "$work/export"/* 2>/dev/null) | tr '\n' ' ')" \
     "$expected"
   # In the batch window, Ctrl+C copies the line shown.
-  probe foreground $batch_class
-  sleep 0.3
+  focus_window $batch_class
   xdotool key ctrl+c
   sleep 0.5
   probe clipboard "$windows_work" >"$work/clipboard.txt"
@@ -567,7 +566,7 @@ scenario_scaled() {  # DPI
   open_batch_window
   choose_file "$(make_file lines.txt 'AB\r\n')"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = AB
+  wait_for 50 shows AB label_text
   sleep 0.3
   check_scaled_windows "$dpi" "scaled$dpi"
   if ((dpi == 120)); then

@@ -54,6 +54,15 @@ wait_for() {
   return 1
 }
 
+# shows TEXT COMMAND...: whether the command prints TEXT now; for wait_for,
+# which runs it again on each try (a "$(...)" in its arguments would be read
+# once, before the first).
+shows() {
+  local want=$1
+  shift
+  [[ $("$@") == "$want" ]]
+}
+
 start_display() {
   start_xvfb "$work/xvfb.log" 1024x768x24
   quobix_wine_prefix
@@ -74,6 +83,25 @@ batch_line=6
 batch_canvas=7
 batch_check=8
 batch_status=9
+
+# focus_window CLASS: the window takes the keyboard, in Wine and in X (a
+# closed message box leaves the X focus on no window, and then no key
+# reaches Wine). The two windows have one title; the main window is the
+# narrower.
+focus_window() {
+  local id width pick="" pick_width=""
+  for id in $(xdotool search --name '^Vendral' 2>/dev/null); do
+    width=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    [[ -n $width ]] || continue
+    if [[ -z $pick ]] || { [[ $1 == "$main_class" ]] && ((width < pick_width)); } ||
+      { [[ $1 == "$batch_class" ]] && ((width > pick_width)); }; then
+      pick=$id pick_width=$width
+    fi
+  done
+  probe foreground "$1" || true
+  [[ -n $pick ]] && xdotool windowfocus --sync "$pick" 2>/dev/null || true
+  sleep 0.3
+}
 
 open_batch_window() {
   probe click $main_class $main_button

@@ -44,7 +44,7 @@ label_text() { probe caption $batch_class $batch_line; }
 # loaded PATH_BOX_TEXT: the load is over once the start button is enabled
 # (the path box is written first).
 loaded() {
-  wait_for 50 test "$(path_box)" = "$1" || { fail "the path box never showed $1: [$(path_box)]"; return 1; }
+  wait_for 50 shows "$1" path_box || { fail "the path box never showed $1: [$(path_box)]"; return 1; }
   wait_for 50 start_enabled || { fail "the start button was not enabled after loading $1"; return 1; }
 }
 
@@ -68,24 +68,6 @@ box_says() {
 }
 no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
 
-# focus_window CLASS: the window takes the keyboard, in Wine and in X (a
-# closed message box leaves the X focus on no window, and then no key
-# reaches Wine). The two windows have one title; the main window is the
-# narrower.
-focus_window() {
-  local id width pick="" pick_width=""
-  for id in $(xdotool search --name '^Vendral' 2>/dev/null); do
-    width=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-    [[ -n $width ]] || continue
-    if [[ -z $pick ]] || { [[ $1 == "$main_class" ]] && ((width < pick_width)); } ||
-      { [[ $1 == "$batch_class" ]] && ((width > pick_width)); }; then
-      pick=$id pick_width=$width
-    fi
-  done
-  probe foreground "$1" || true
-  [[ -n $pick ]] && xdotool windowfocus --sync "$pick" 2>/dev/null || true
-  sleep 0.3
-}
 
 press() {  # KEY: one press at a hand's pace
   xdotool key "$1"
@@ -148,12 +130,12 @@ steps_through() {
     n=$((n + 1))
     ((n == 1)) || press space
     if [[ $line == !* ]]; then
-      wait_for 50 test "$(label_text)" = "${line#!}" || true
+      wait_for 50 shows "${line#!}" label_text || true
       expect_eq "$name line $n: the label" "$(label_text)" "${line#!}"
       shot $batch_class $batch_canvas "$name-$n"
       expect_eq "$name line $n: no bars" "$(decoded "$name-$n")" "|"
     else
-      wait_for 50 test "$(label_text)" = "$line" || true
+      wait_for 50 shows "$line" label_text || true
       shows_barcode "$name-$n" "$line"
     fi
   done
@@ -220,7 +202,7 @@ scenario_paste() {
   loaded （剪贴板）
   steps_through ctrl-v P001 P002 P003
   press BackSpace
-  wait_for 30 test "$(label_text)" = P002 || true
+  wait_for 30 shows P002 label_text || true
   shows_barcode "ctrl-v-back" P002
 
   # Nothing to paste: the list stays as it was.
@@ -235,7 +217,7 @@ scenario_paste() {
   box_says 剪贴板中没有文字 0
   expect_eq "an empty clipboard leaves the path box" "$(path_box)" （剪贴板）
   press space
-  wait_for 30 test "$(label_text)" = P003 || true
+  wait_for 30 shows P003 label_text || true
   expect_eq "an empty clipboard leaves the navigation" "$(label_text)" P003
 
   probe click $batch_class $batch_open
@@ -261,7 +243,7 @@ scenario_paste() {
     probe settext $main_class $main_edit ""
     left_click $main_class $main_edit
     xdotool key ctrl+v
-    wait_for 30 test "$(probe text $main_class $main_edit)" = "P00$n" || true
+    wait_for 30 shows "P00$n" probe text $main_class $main_edit || true
     expect_eq "the cell $cell pasted into the main window" "$(probe text $main_class $main_edit)" "P00$n"
     shot $main_class $main_canvas "main-paste-$n"
     expect_eq "main-paste-$n: both decoders read the bars" "$(decoded "main-paste-$n")" "P00$n|P00$n"
@@ -272,7 +254,7 @@ scenario_paste() {
   probe settext $main_class $main_edit ""
   left_click $main_class $main_edit
   xdotool key ctrl+v
-  wait_for 30 test "$(probe text $main_class $main_edit)" = "P😀" || true
+  wait_for 30 shows "P😀" probe text $main_class $main_edit || true
   expect_eq "a character GBK lacks pasted into the main window" "$(probe text $main_class $main_edit)" "P😀"
   shot $main_class $main_canvas main-paste-outside
   expect_eq "main-paste-outside: no bars" "$(decoded main-paste-outside)" "|"
@@ -286,19 +268,19 @@ scenario_clear() {
   open_batch_window
   choose_file "$(make_file first.txt 'FIRST\r\n')"
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = FIRST || true
+  wait_for 50 shows FIRST label_text || true
   shows_barcode first FIRST
   choose_file "$(make_file second.txt 'SECOND\r\n')"
   blank_canvas after-second-file
   probe click $batch_class $batch_start
-  wait_for 50 test "$(label_text)" = SECOND || true
+  wait_for 50 shows SECOND label_text || true
   shows_barcode second SECOND
   put_on_clipboard 'PASTED\r\n'
   paste_key
   loaded （剪贴板）
   blank_canvas after-paste
   press space
-  wait_for 30 test "$(label_text)" = PASTED || true
+  wait_for 30 shows PASTED label_text || true
   shows_barcode pasted PASTED
 }
 
