@@ -43,16 +43,8 @@ expect_eq() {  # NAME ACTUAL EXPECTED
 
 probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 
-# wait_for TENTHS COMMAND...: until the command succeeds.
-wait_for() {
-  local tries=$1
-  shift
-  for ((; tries > 0; --tries)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# wait_for TENTHS COMMAND...: until the command succeeds (xvfb.sh).
+wait_for() { xvfb_wait "$@"; }
 
 # shows TEXT COMMAND...: whether the command prints TEXT now; for wait_for,
 # which runs it again on each try (a "$(...)" in its arguments would be read
