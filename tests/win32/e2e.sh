@@ -507,10 +507,12 @@ scenario_pictures() {
     "$(paste -d ' ' <(ls "$work/export") <(zbarimg -q --raw --nodbus "$work/export"/* 2>/dev/null) | tr '\n' ' ')" \
     "$expected"
   # In the batch window, Ctrl+C copies the line shown.
+  # The copy writes three forms, the picture encoded twice: read the
+  # clipboard until its text changes, for at most 5 s.
   focus_window $batch_class
   xdotool key ctrl+c
-  sleep 0.5
-  probe clipboard "$windows_work" >"$work/clipboard.txt"
+  copied_text() { probe clipboard "$windows_work" >"$work/clipboard.txt"; sed -n 's/^text //p' "$work/clipboard.txt"; }
+  wait_for 50 shows LINE-01 copied_text || true
   expect_eq "Ctrl+C in the batch window copies its line" "$(sed -n 's/^text //p' "$work/clipboard.txt")" LINE-01
 }
 
