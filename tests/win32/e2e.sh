@@ -49,18 +49,6 @@ choose_file() {
 
 label_text() { probe text $batch_class $batch_line; }
 
-# box_says TEXT ICON: a message box shows TEXT (icon 1: the error icon);
-# OK is pressed.
-box_says() {
-  local seen
-  seen=$(probe box 10 || true)
-  expect_eq "message box $1" "$seen" "$(printf '%s\t%s\t%s' '信息：' "$2" "$1")"
-  probe ok >/dev/null || true
-  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' box 0 >/dev/null 2>&1" || fail "the box did not close"
-}
-
-no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
-
 start_logger() {
   rm -f "$work/logger.log"
   "$quobix_wine" "$probe_exe" logger "Z:${work//\//\\}\\logger.log" >/dev/null 2>&1 &

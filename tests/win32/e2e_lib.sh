@@ -95,6 +95,19 @@ focus_window() {
   sleep 0.3
 }
 
+# box_says TEXT ICON: a message box shows TEXT (icon 1: the error icon);
+# OK is pressed, then after_box runs (a script that needs more defines it).
+after_box() { :; }
+box_says() {
+  local seen
+  seen=$(probe box 10 || true)
+  expect_eq "message box $1" "$seen" "$(printf '%s\t%s\t%s' '信息：' "$2" "$1")"
+  probe ok >/dev/null || true
+  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' box 0 >/dev/null 2>&1" || fail "the box did not close"
+  after_box
+}
+no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
+
 open_batch_window() {
   probe click $main_class $main_button
   probe wait $batch_class 20 >/dev/null || { fail "the batch window did not show"; exit 1; }

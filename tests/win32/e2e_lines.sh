@@ -54,19 +54,12 @@ choose_file() {  # WINDOWS_PATH
   loaded "$1"
 }
 
-# box_says TEXT ICON: a message box shows TEXT (icon 1: the error icon);
-# OK is pressed.
-box_says() {
-  local seen
-  seen=$(probe box 10 || true)
-  expect_eq "message box $1" "$seen" "$(printf '%s\t%s\t%s' '信息：' "$2" "$1")"
-  probe ok >/dev/null || true
-  wait_for 50 bash -c "! '$quobix_wine' '$probe_exe' box 0 >/dev/null 2>&1" || fail "the box did not close"
-  # As a click on it would: the closed box left the keyboard nowhere.
+# After a box, the keyboard back to the batch window, as a click on it
+# would: the closed box left the X focus on no window.
+after_box() {
   probe wait $batch_class 0 >/dev/null && focus_window $batch_class
   return 0
 }
-no_box() { expect_eq "no message box $1" "$(probe box 1 || true)" "none"; }
 
 
 press() {  # KEY: one press at a hand's pace
