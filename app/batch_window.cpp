@@ -61,13 +61,6 @@ int lastWindowNumber = 0;
 
 bool isOpenWindow(int window) { return window != 0 && window == globals().batchWindow.window; }
 
-// A pasted list counts as a confirmed file: it steps as one.
-bool noFileConfirmed()
-{
-    const BatchWindowState& state = globals().batchWindow;
-    return !state.pastedList && compareText(state.dialogFileName, "") == 0;
-}
-
 // nextLineNumber is one past the line on show, so up to 2 the first line (or
 // none yet) is shown and no line comes before it.
 bool noLineBefore(const Globals& values) { return values.nextLineNumber <= 2; }
@@ -94,7 +87,7 @@ CanvasDrawing lineDrawing(const Text& line) { return {true, codeSetA, line}; }
 int shownLineNumber(const Globals& values)
 {
     const int line = values.nextLineNumber - 1;
-    if (!values.batchWindow.shownLine || noFileConfirmed() || line < 1 || line > values.batchLines.count()) return 0;
+    if (!values.batchWindow.shownLine || !batchFileLoaded() || line < 1 || line > values.batchLines.count()) return 0;
     return line;
 }
 
@@ -259,7 +252,7 @@ void startBatch(const BatchFrontEnd& frontEnd)
     // Once a path load: disabled also when it only shows a message.
     frontEnd.setStartEnabled(false);
     Globals& values = globals();
-    if (noFileConfirmed()) {
+    if (!batchFileLoaded()) {
         frontEnd.showMessage(Text(texts::chooseFirst), plainMessageStyle);
         return;
     }
@@ -276,7 +269,7 @@ void hotKeyStep(const BatchFrontEnd& frontEnd, int id)
     // Granted ids are never 0; a 0 only stands for a refused claim.
     const bool forward = id != 0 && id == values.nextKeyId;
     const bool back = id != 0 && !forward && id == values.previousKeyId;
-    if ((forward || back) && noFileConfirmed())
+    if ((forward || back) && !batchFileLoaded())
         return showMessageThenRedraw(frontEnd, texts::chooseFirst, plainMessageStyle);
     if (forward) {
         if (noLineAfter(values)) return showMessageThenRedraw(frontEnd, texts::noMore, errorMessageStyle);

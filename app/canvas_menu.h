@@ -46,7 +46,7 @@ std::optional<ShownSymbol> batchCanvasSymbol(double ratio);
 void pictureCommand(const PictureFrontEnd& frontEnd, CanvasCommand command, const std::optional<ShownSymbol>& shown);
 
 // Whether a file or a pasted list has been loaded in the open batch window:
-// what it exports.
+// what it steps through and exports (a pasted list counts as a file).
 bool batchFileLoaded();
 
 // The canvas's ratio as the front end tells it, 1 when it does not.
