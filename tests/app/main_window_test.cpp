@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <ostream>
@@ -91,20 +92,36 @@ protected:
     void TearDown() override { releaseGlobals(); }
 };
 
+// A main window's front end that writes down what it is asked, in `asked`;
+// making a window and loading a file also do `create` and `load`.
+MainFrontEnd recordingFrontEnd(std::vector<std::string>& asked, bool minimised,
+                               std::function<void()> create = {},
+                               std::function<void(const Text& path)> load = {})
+{
+    return MainFrontEnd{
+        [&asked, create] {
+            asked.push_back("create");
+            if (create) create();
+        },
+        [&asked, minimised] {
+            asked.push_back("minimised?");
+            return minimised;
+        },
+        [&asked] { asked.push_back("restore"); },
+        [&asked] { asked.push_back("activate"); },
+        PictureFrontEnd{},
+        [&asked, load](const Text& path) {
+            asked.push_back("load");
+            if (load) load(path);
+        },
+    };
+}
+
 TEST_P(BatchButton, OneWindowAtATime)
 {
     const ButtonRow& row = GetParam();
     std::vector<std::string> asked;
-    const MainFrontEnd frontEnd{
-        [&] { asked.push_back("create"); },
-        [&] {
-            asked.push_back("minimised?");
-            return row.minimised;
-        },
-        [&] { asked.push_back("restore"); },
-        [&] { asked.push_back("activate"); },
-        PictureFrontEnd{},
-    };
+    const MainFrontEnd frontEnd = recordingFrontEnd(asked, row.minimised);
     app_test::ScriptedFrontEnd* batch = nullptr;
     std::unique_ptr<app_test::ScriptedFrontEnd> made;
     if (row.state != BatchState::neverOpened) {
@@ -142,23 +159,9 @@ TEST_P(BatchButton, FileFromTheDesktopOpensOrRaisesThenLoads)
     const Text file = files.write("lines.txt", "P1\nP2\n");
     std::vector<std::string> asked;
     std::unique_ptr<app_test::ScriptedFrontEnd> batch;
-    const MainFrontEnd frontEnd{
-        [&] {
-            asked.push_back("create");
-            batch = std::make_unique<app_test::ScriptedFrontEnd>();
-        },
-        [&] {
-            asked.push_back("minimised?");
-            return row.minimised;
-        },
-        [&] { asked.push_back("restore"); },
-        [&] { asked.push_back("activate"); },
-        PictureFrontEnd{},
-        [&](const Text& path) {
-            asked.push_back("load");
-            loadChosenBatchFile(batch->frontEnd, path);
-        },
-    };
+    const MainFrontEnd frontEnd = recordingFrontEnd(
+        asked, row.minimised, [&] { batch = std::make_unique<app_test::ScriptedFrontEnd>(); },
+        [&](const Text& path) { loadChosenBatchFile(batch->frontEnd, path); });
     if (row.state != BatchState::neverOpened) batch = std::make_unique<app_test::ScriptedFrontEnd>();
     if (row.state == BatchState::closed) batch->close();
     openFileInBatchWindow(frontEnd, file);
