@@ -99,8 +99,10 @@ void MainWindow::pasteIntoEdit(QClipboard::Mode mode)
 {
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (text.isEmpty()) return;
-    // The box is read through GB18030 too, so nothing is lost on the way.
-    textEdit_->insert(fromGbk(pastedMainText(toGbk(text))));
+    // The rule only drops line ends at the end, one character each in
+    // either form: the copied text is cut by as many.
+    const Text copied = toGbk(text);
+    textEdit_->insert(text.chopped(qsizetype(copied.size() - pastedMainText(copied).size())));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -493,16 +493,12 @@ std::vector<Text> commandLineFiles()
 
 std::wstring mainEditPaste(std::wstring_view clipboard)
 {
+    // The rule only drops line ends at the end, one code unit each in
+    // either form: the copied text is cut by as many, so a character GBK
+    // lacks is pasted as it was.
     const Text copied = unicodeToGbk(clipboard);
-    const Text kept = pastedMainText(copied);
-    // The rule keeps the start of the text and drops line ends, one code
-    // unit each in either form, so the copied text is cut by as many: a
-    // character GBK lacks is pasted as it was.
-    if (kept.size() <= copied.size() && copied.compare(0, kept.size(), kept) == 0 &&
-        copied.size() - kept.size() <= clipboard.size()) {
-        return std::wstring(clipboard.substr(0, clipboard.size() - (copied.size() - kept.size())));
-    }
-    return toWide(kept);
+    const std::size_t dropped = copied.size() - pastedMainText(copied).size();
+    return std::wstring(clipboard.substr(0, clipboard.size() - dropped));
 }
 
 int runProgram()

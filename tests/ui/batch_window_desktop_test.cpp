@@ -234,6 +234,11 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("P0\r\n01\n"));
         QTest::keyClick(main.edit1(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(main.edit1()->text(), QStringLiteral("P0\r\n01"));
+        // A character of four bytes in GB18030 is pasted as it was copied.
+        main.edit1()->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("A\U0001F600\r\n"));
+        QTest::keyClick(main.edit1(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(main.edit1()->text(), QStringLiteral("A\U0001F600"));
     }
 };
 
