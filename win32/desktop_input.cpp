@@ -1,5 +1,6 @@
 #include "win32/desktop_input.h"
 
+#include "win32/clipboard.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,29 +9,6 @@ namespace {
 
 struct LocalFreeDeleter {
     void operator()(wchar_t** arguments) const { ::LocalFree(arguments); }
-};
-
-// The clipboard open for the life of the owner.
-class ClipboardOpen {
-public:
-    explicit ClipboardOpen(HWND owner)
-    {
-        // Another program may hold it for a moment (a copy being made).
-        for (int attempt = 0; attempt < 10 && !opened_; ++attempt) {
-            opened_ = ::OpenClipboard(owner) != 0;
-            if (!opened_) ::Sleep(10);
-        }
-    }
-    ClipboardOpen(const ClipboardOpen&) = delete;
-    ClipboardOpen& operator=(const ClipboardOpen&) = delete;
-    ~ClipboardOpen()
-    {
-        if (opened_) ::CloseClipboard();
-    }
-    explicit operator bool() const { return opened_; }
-
-private:
-    bool opened_ = false;
 };
 
 // A global memory block locked for the life of the owner.

@@ -5,6 +5,7 @@
 #include "base/wide_text.h"
 #include "render/device_pixels.h"
 #include "render/picture.h"
+#include "win32/clipboard.h"
 #include "win32/file_dialog.h"
 #include "win32/system_look.h"
 #include "win32/wide.h"
@@ -48,29 +49,6 @@ private:
     HGLOBAL handle_;
 };
 
-// The clipboard, open while this lives. Another program may hold it for a
-// moment: a few tries.
-class OpenClipboard {
-public:
-    explicit OpenClipboard(HWND owner)
-    {
-        for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-            open_ = ::OpenClipboard(owner) != 0;
-            if (!open_) ::Sleep(20);
-        }
-    }
-    OpenClipboard(const OpenClipboard&) = delete;
-    OpenClipboard& operator=(const OpenClipboard&) = delete;
-    ~OpenClipboard()
-    {
-        if (open_) ::CloseClipboard();
-    }
-    bool open() const { return open_; }
-
-private:
-    bool open_ = false;
-};
-
 void putOnClipboard(UINT format, const void* bytes, std::size_t size)
 {
     GlobalMemory memory(bytes, size);
@@ -79,8 +57,8 @@ void putOnClipboard(UINT format, const void* bytes, std::size_t size)
 
 void copyToClipboard(HWND owner, const ClipboardBarcode& barcode)
 {
-    const OpenClipboard clipboard(owner);
-    if (!clipboard.open() || !::EmptyClipboard()) return;
+    const ClipboardOpen clipboard(owner);
+    if (!clipboard || !::EmptyClipboard()) return;
     const std::string dib = dibBytes(barcode.picture);
     putOnClipboard(CF_DIB, dib.data(), dib.size());
     putOnClipboard(::RegisterClipboardFormatW(L"PNG"), barcode.png.data(), barcode.png.size());
