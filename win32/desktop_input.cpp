@@ -29,6 +29,19 @@ private:
     void* data_;
 };
 
+// `path` as a full path; as it is when it is empty or has none.
+std::wstring fullPath(const std::wstring& path)
+{
+    if (path.empty()) return path;
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
 }  // namespace
 
 std::optional<std::wstring> fileArgument(const wchar_t* commandLine)
@@ -39,7 +52,7 @@ std::optional<std::wstring> fileArgument(const wchar_t* commandLine)
     int count = 0;
     const std::unique_ptr<wchar_t*, LocalFreeDeleter> arguments(::CommandLineToArgvW(commandLine, &count));
     if (!arguments || count < 2) return std::nullopt;
-    return std::wstring(arguments.get()[1]);
+    return fullPath(arguments.get()[1]);
 }
 
 DroppedFiles::~DroppedFiles()

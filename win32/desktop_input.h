@@ -14,8 +14,9 @@
 #include <string>
 
 // The first argument after the program's own name in `commandLine` (as
-// GetCommandLineW gives it), split as CommandLineToArgvW splits it; nothing
-// when there is none.
+// GetCommandLineW gives it), split as CommandLineToArgvW splits it, as a
+// full path from the current folder (which a file dialog may change before
+// the file is read again); nothing when there is none.
 std::optional<std::wstring> fileArgument(const wchar_t* commandLine);
 
 // The owner of the HDROP of a WM_DROPFILES: DragFinish when it ends.

@@ -20,6 +20,16 @@ struct ArgumentCase {
     std::optional<std::wstring> file;
 };
 
+// The current folder's full path with `name` in it.
+std::wstring inCurrentFolder(const std::wstring& name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, folder);
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    return path + name;
+}
+
 TEST(DesktopInput, TheFileArgumentIsTheFirstAfterTheProgram)
 {
     const ArgumentCase cases[] = {
@@ -32,8 +42,10 @@ TEST(DesktopInput, TheFileArgumentIsTheFirstAfterTheProgram)
         {L"\"C:\\Program Files\\Quobix7\\quobix7-barcode.exe\" \"Z:\\tmp\\order list\\\x6e05\x5355.txt\"",
          L"Z:\\tmp\\order list\\\x6e05\x5355.txt"},
         {L"quobix7-barcode.exe Z:\\lines.txt", L"Z:\\lines.txt"},
-        // Only the first of several is loaded.
-        {L"quobix7-barcode.exe a.txt b.txt", L"a.txt"},
+        // Only the first of several is loaded; a relative path is read from
+        // the folder the program started in, whatever a dialog does later.
+        {L"quobix7-barcode.exe a.txt b.txt", inCurrentFolder(L"a.txt")},
+        {L"quobix7-barcode.exe Z:\\tmp\\..\\lines.txt", L"Z:\\lines.txt"},
         {L"quobix7-barcode.exe \"\"", L""},
     };
     for (const ArgumentCase& c : cases) {
