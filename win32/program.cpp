@@ -264,7 +264,11 @@ bool batchWindowMessage(BatchView& view, HWND window, UINT message, WPARAM wPara
         for (const std::wstring& scan : hotkeys::takeScans()) batchScanned(view.frontEnd, unicodeToGbk(scan));
         return true;
     case WM_DROPFILES:
-        if (const auto file = droppedFile(wParam)) loadChosenBatchFile(view.frontEnd, *file);
+        // Brought forward, as the file it now shows.
+        if (const auto file = droppedFile(wParam)) {
+            ::SetForegroundWindow(window);
+            loadChosenBatchFile(view.frontEnd, *file);
+        }
         return true;
     case WM_HOTKEY:
         // The press goes to the feedback of the facility's target label,
