@@ -448,25 +448,22 @@ bool dialogMessage(MSG& message)
     return ::IsDialogMessageW(root, &message) != 0;
 }
 
-// Ctrl+C and Ctrl+V in a batch window, where no edit box has the keyboard:
-// the barcode is copied, the clipboard's list pasted. True when the key was
-// one. While no control has the focus (按钮3 has just disabled itself) the
-// window's keys come as system keys.
+// The copy and paste keys in a batch window, where no edit box has the
+// keyboard; true when the key was one. While no control has the focus
+// (按钮3 has just disabled itself) the window's keys come as system keys.
 bool batchCanvasKey(const MSG& message)
 {
-    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
-        (message.wParam != 'C' && message.wParam != 'V') || ::GetKeyState(VK_CONTROL) >= 0 ||
-        ::GetKeyState(VK_MENU) < 0) {
-        return false;
-    }
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    const std::optional<CanvasCommand> command = batchKeyCommand(
+        message.wParam, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_MENU) < 0);
+    if (!command) return false;
     wchar_t className[64] = {};
     ::GetClassNameW(message.hwnd, className, 64);
     if (::lstrcmpiW(className, L"Edit") == 0) return false;
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     for (const std::unique_ptr<BatchView>& view : batchViews) {
         if (view->laidOut.window != root) continue;
-        batchCanvasCommand(view->frontEnd,
-                           message.wParam == 'C' ? CanvasCommand::copyBarcode : CanvasCommand::pasteList);
+        batchCanvasCommand(view->frontEnd, *command);
         return true;
     }
     return false;
@@ -503,6 +500,14 @@ std::wstring mainEditPaste(std::wstring_view clipboard)
     const Text copied = unicodeToGbk(clipboard);
     const std::size_t dropped = copied.size() - pastedMainText(copied).size();
     return std::wstring(clipboard.substr(0, clipboard.size() - dropped));
+}
+
+std::optional<CanvasCommand> batchKeyCommand(WPARAM key, bool control, bool shift, bool alt)
+{
+    if (alt) return std::nullopt;
+    if (control && (key == 'C' || (key == VK_INSERT && !shift))) return CanvasCommand::copyBarcode;
+    if ((control && key == 'V') || (shift && !control && key == VK_INSERT)) return CanvasCommand::pasteList;
+    return std::nullopt;
 }
 
 int runProgram()

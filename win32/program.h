@@ -3,8 +3,10 @@
 // The Windows program: start-up, the main window, the batch window and the
 // message loop, thin views over the behaviour layer (app/).
 
+#include "app/canvas_menu.h"
 #include "win32/win32_api.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,3 +21,8 @@ int runProgram();
 // selection: the clipboard's text as copied, without what pastedMainText
 // (app/main_window.h) drops, its line ends at the end.
 std::wstring mainEditPaste(std::wstring_view clipboard);
+
+// The canvas command of a key pressed in the batch window, with the state of
+// Ctrl, Shift and Alt: Ctrl+C and Ctrl+Insert copy the barcode, Ctrl+V and
+// Shift+Insert paste a list; nothing for any other key.
+std::optional<CanvasCommand> batchKeyCommand(WPARAM key, bool control, bool shift, bool alt);

@@ -185,3 +185,38 @@ TEST(MainEditPaste, DropsTheLineEndsAtTheEnd)
 }
 
 }  // namespace
+
+namespace {
+
+struct KeyCase {
+    WPARAM key;
+    bool control;
+    bool shift;
+    bool alt;
+    std::optional<CanvasCommand> command;
+};
+
+// The batch window's copy and paste keys, both forms of each, as the Qt
+// window's standard keys have them.
+TEST(BatchKeyCommand, CopyAndPasteInBothForms)
+{
+    const KeyCase cases[] = {
+        {'C', true, false, false, CanvasCommand::copyBarcode},
+        {VK_INSERT, true, false, false, CanvasCommand::copyBarcode},
+        {'V', true, false, false, CanvasCommand::pasteList},
+        {VK_INSERT, false, true, false, CanvasCommand::pasteList},
+        {'C', false, false, false, std::nullopt},
+        {'V', false, true, false, std::nullopt},
+        {VK_INSERT, false, false, false, std::nullopt},
+        {VK_INSERT, true, true, false, std::nullopt},
+        {'C', true, false, true, std::nullopt},  // AltGr is Ctrl+Alt
+        {'V', true, false, true, std::nullopt},
+        {'X', true, false, false, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(batchKeyCommand(c.key, c.control, c.shift, c.alt), c.command)
+            << c.key << " ctrl " << c.control << " shift " << c.shift << " alt " << c.alt;
+    }
+}
+
+}  // namespace
