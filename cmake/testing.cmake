@@ -8,13 +8,58 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# quobix_reuse_test_headers(name KIND): GoogleTest's headers (KIND gtest)
+# or Qt Test's and Qt Widgets' (KIND qtest), with the standard headers the
+# tests use most, are most of the work of compiling a test: they are
+# precompiled once per build, by a target of their own, and `name` reuses
+# them. Qt Test's headers read the folder of the test (QT_TESTCASE_BUILDDIR),
+# so a folder of Qt tests has its own. Not in the Windows builds: there
+# mingw-w64's wchar.h, read through them, warns of bounds it does not
+# overstep.
+function(quobix_reuse_test_headers name kind)
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  set(donor quobix_${kind}_headers)
+  if(kind STREQUAL qtest)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    set(donor ${donor}_${folder})
+  endif()
+  if(NOT TARGET ${donor})
+    add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/precompiled.cpp)
+    set(headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <utility> <vector>)
+    if(kind STREQUAL gtest)
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+      list(APPEND headers <gtest/gtest.h>)
+    else()
+      target_link_libraries(${donor} PRIVATE Qt6::Widgets Qt6::Test)
+      list(APPEND headers <QApplication> <QLabel> <QLineEdit> <QPushButton> <QSignalSpy> <QTest>)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+    quobix_test_options(${donor})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${donor})
+endfunction()
+
+# quobix_test_options(name): warnings as errors; in the sanitizer build the
+# test's own code unoptimised (the libraries under test keep theirs): it is
+# checked as well, and compiles in two thirds of the time.
+function(quobix_test_options name)
+  quobix_strict(${name})
+  if(QUOBIX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+endfunction()
+
 # quobix_add_gtest(name SOURCES a.cpp b.cpp [LIBRARIES ...])
 # A GoogleTest executable over the core, registered with ctest.
 function(quobix_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE quobix_test_support GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
-  quobix_strict(${name})
+  quobix_test_options(${name})
+  quobix_reuse_test_headers(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
@@ -27,7 +72,8 @@ function(quobix_add_qtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE quobix_test_support Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
-  quobix_strict(${name})
+  quobix_test_options(${name})
+  quobix_reuse_test_headers(${name} qtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WAYLAND_DISPLAY=;XDG_SESSION_TYPE=")
 endfunction()
@@ -52,6 +98,7 @@ function(quobix_add_qtest_at_ratios name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE quobix_test_support Qt6::Widgets Qt6::Test ${ARG_LIBRARIES})
-  quobix_strict(${name})
+  quobix_test_options(${name})
+  quobix_reuse_test_headers(${name} qtest)
   quobix_run_at_ratios(${name})
 endfunction()
