@@ -54,8 +54,10 @@ if [ "${1:-}" = --in-root ]; then
   cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
     -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
     { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
-  # -k 0: every file that fails, not only the first.
-  if ! cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
+  # -k 0: every file that fails, not only the first. At the lowest
+  # priority: test.sh runs the Windows end-to-end tests beside it, whose
+  # waits want the processor when they want it.
+  if ! nice -n 19 cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
     { grep -E -A12 'error:|Error ' /build/build.log || tail -40 /build/build.log; } | head -150 >&2
     echo "debian13.sh: the build failed on Debian 13; the whole log: $root/build/build.log" >&2
     exit 1

@@ -119,11 +119,14 @@ quobix_install_dependencies() {
 }
 
 # quobix_configure_and_build BUILD_DIR [TARGET...]: every target when none is
-# named.
+# named. Optimised, with debug information of lines only (-g1): stacks in
+# valgrind's and gdb's reports still give file and line, and the tests
+# compile in two thirds of the time that full information takes.
 quobix_configure_and_build() {
   local build_dir=$1
   shift
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
   if [ $# -gt 0 ]; then
     cmake --build "$build_dir" --target "$@"
   else

@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 quobix_install_dependencies
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only what the package holds; the tests are not needed for it.
-cmake --build build --target quobix7-barcode quobix_package_docs
+quobix_configure_and_build build quobix7-barcode quobix_package_docs
 cd build
 cpack -G DEB

@@ -12,20 +12,28 @@
 # resident size.
 #
 #   QUOBIX_SANITIZE_EXCLUDE   ctest -E regex of further tests to leave out
+#
+# With "build" it only builds, with "test" it only runs the tests of that
+# build; with neither, both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+part=${1:-all}
+case $part in all | build | test) ;; *) echo "usage: sanitize.sh [build|test]" >&2; exit 2 ;; esac
 source scripts/deps.sh
 
 build=build-asan
 exclude=${QUOBIX_SANITIZE_EXCLUDE:-}
 
 quobix_install_dependencies
-# -O1 -g1: half the compile time of -O2 -g, and still whole stacks with file
-# and line in every report.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-  -DQUOBIX_SANITIZE=ON -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_WITH_BENCH=OFF >/dev/null
-cmake --build "$build"
+if [ "$part" != test ]; then
+  # -O1 -g1: half the compile time of -O2 -g, and still whole stacks with
+  # file and line in every report.
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DQUOBIX_SANITIZE=ON -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_WITH_BENCH=OFF >/dev/null
+  cmake --build "$build"
+fi
+[ "$part" != build ] || exit 0
 
 # No strict_string_checks: libxkbcommon-x11, under Qt's xcb platform, hands
 # strndup buffers with no terminating zero, which strndup allows.

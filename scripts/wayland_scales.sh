@@ -14,8 +14,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 quobix_install_dependencies build tests
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target quobix7-barcode
+quobix_configure_and_build build quobix7-barcode
 QUOBIX_PROGRAM=$PWD/build/quobix7-barcode QUOBIX_BUILD_DIR=$PWD/build \
   QUOBIX_WAYLAND_RUNS=${QUOBIX_WAYLAND_RUNS:-own native xwayland} QUOBIX_WAYLAND_EXPECT=measure \
   bash tests/e2e/wayland_scales.sh

@@ -13,8 +13,13 @@
 #      and its headers are checked: machine i386, GUI subsystem, the DLLs it
 #      needs (tests/win32/expected_imports.txt).
 # The Wine prefix lives in build-win64-tests/wine, made once (wineboot).
+#
+# With "build" it builds both and runs the 64-bit units, with "e2e" it runs
+# the end-to-end tests of that build alone; with neither, all of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+part=${1:-all}
+case $part in all | build | e2e) ;; *) echo "usage: windows_test.sh [build|e2e]" >&2; exit 2 ;; esac
 source scripts/windows_deps.sh
 quobix_install_windows_dependencies
 for tool in xdotool; do
@@ -22,7 +27,19 @@ for tool in xdotool; do
 done
 
 started=$(date +%s)
+export QUOBIX_WINE_CACHE=$PWD/build-win64-tests/wine
+# The wineserver of this prefix (and so every program in it) ends with this
+# script.
+trap 'WINEPREFIX=$QUOBIX_WINE_CACHE/prefix wineserver -k 2>/dev/null || true' EXIT
+
+if [ "$part" = e2e ]; then
+  echo "windows_test.sh: the Windows end-to-end tests, from $(date +%T)"
+  (cd build-win64-tests && ctest --output-on-failure -L e2e)
+  exit 0
+fi
+
 cast_log=$(mktemp)
+trap 'WINEPREFIX=$QUOBIX_WINE_CACHE/prefix wineserver -k 2>/dev/null || true; rm -f "$cast_log"' EXIT
 configure() {  # ARCH DIR TARGET [ARGS...]
   local arch=$1 dir=$2 target=$3
   shift 3
@@ -56,9 +73,9 @@ fi
 echo "the cast check refuses a cast across calling conventions"
 
 echo "--- 64-bit build: tests under Wine"
-configure x86_64 build-win64-tests all -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/win32/wine_run.sh"
-export QUOBIX_WINE_CACHE=$PWD/build-win64-tests/wine
-# The unit tests' wineserver (of this prefix alone) ends with this script.
-trap 'WINEPREFIX=$QUOBIX_WINE_CACHE/prefix wineserver -k 2>/dev/null || true; rm -f "$cast_log"' EXIT
-(cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e && ctest --output-on-failure -L e2e)
+# Debug information of lines only, as in build/ (scripts/deps.sh).
+configure x86_64 build-win64-tests all -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/win32/wine_run.sh" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+(cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e)
+[ "$part" = build ] || (cd build-win64-tests && ctest --output-on-failure -L e2e)
 echo "windows_test.sh: the Windows part took $(($(date +%s) - started)) s"
