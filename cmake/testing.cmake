@@ -28,6 +28,7 @@ function(quobix_reuse_test_headers name kind)
   endif()
   if(NOT TARGET ${donor})
     add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/precompiled.cpp)
+    set_target_properties(${donor} PROPERTIES AUTOMOC OFF)
     set(headers <algorithm> <cstdint> <functional> <memory> <optional> <string> <utility> <vector>)
     if(kind STREQUAL gtest)
       target_link_libraries(${donor} PRIVATE GTest::gtest)
@@ -53,10 +54,12 @@ function(quobix_test_options name)
 endfunction()
 
 # quobix_add_gtest(name SOURCES a.cpp b.cpp [LIBRARIES ...])
-# A GoogleTest executable over the core, registered with ctest.
+# A GoogleTest executable over the core, registered with ctest. It holds no
+# Qt object: no moc step.
 function(quobix_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE quobix_test_support GTest::gtest GTest::gtest_main ${ARG_LIBRARIES})
   quobix_test_options(${name})
   quobix_reuse_test_headers(${name} gtest)
