@@ -44,6 +44,10 @@ now() { echo "${EPOCHREALTIME/./}"; }
 if [ "${1:-}" = --in-root ]; then
   export CCACHE_DIR=/var/cache/quobix-ccache CCACHE_MAXSIZE=2G
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  # The tests reuse precompiled headers (cmake/testing.cmake): ccache caches
+  # what is compiled with them only when told that their definitions and
+  # times do not matter, and when gcc's preprocessor names them.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   rm -rf /build
   mkdir /build
   ccache -z >/dev/null
@@ -52,6 +56,7 @@ if [ "${1:-}" = --in-root ]; then
   # on Debian 12, for the same warnings, but with no debug information,
   # which would only make the build slower here.
   cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-fpch-preprocess \
     -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
     { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
   # -k 0: every file that fails, not only the first. At the lowest
