@@ -12,7 +12,7 @@
 #      build-asan, core, widgets and hot keys;
 #   4. scripts/windows_test.sh: the Windows program cross-built with
 #      mingw-w64, the 32-bit one compiled and its headers checked, the
-#      64-bit one tested under Wine;
+#      64-bit one tested under Wine, its units and end to end;
 #   5. scripts/debian13.sh: the same tree built and tested on Debian 13, in
 #      a root of its own made by mmdebstrap (in the background, from the
 #      start of the script) and kept in /var/cache between runs: everything
@@ -20,10 +20,10 @@
 #      Debian 13 package checked, installed and started.
 # The end-to-end tests wait on windows far more than they compute, and the
 # machine has few processors: the tests of stage 2 run while stage 3
-# compiles, and the Windows end-to-end tests of stage 4 while stage 5
-# compiles, each compiler at the lowest priority so that the tests' waits
-# get the processor when they want it. A stage's report is shown once both
-# are over; the Windows end-to-end tests' comes last.
+# compiles, and the tests of stage 4 under Wine while stage 5 compiles,
+# each compiler at the lowest priority so that the tests' waits get the
+# processor when they want it. A stage's report is shown once both are
+# over; that of the tests under Wine comes last.
 # Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,7 @@ echo "test.sh: packages ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
 #   - the packages of the Windows stage (Wine, mingw-w64, NSIS); this script
 #     waits for apt-get to finish, never kills it in the middle;
 #   - the Debian 13 root of stage 5, made and given its packages;
-#   - the tests of stage 2, and the Windows end-to-end tests of stage 4.
+#   - the tests of stage 2, and those of stage 4 under Wine.
 # All but the first run in a process and mount namespace of their own,
 # ended by their pid (and with it every process they started) when this
 # script ends.
@@ -69,8 +69,8 @@ finish() {
 
 stage() { echo; echo "=== test.sh: $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s) ==="; }
 
-windows_log=$(mktemp) debian13_log=$(mktemp) tests_log=$(mktemp) wine_e2e_log=$(mktemp)
-logs+=("$windows_log" "$debian13_log" "$tests_log" "$wine_e2e_log")
+windows_log=$(mktemp) debian13_log=$(mktemp) tests_log=$(mktemp) wine_log=$(mktemp)
+logs+=("$windows_log" "$debian13_log" "$tests_log" "$wine_log")
 (source scripts/windows_deps.sh && quobix_install_windows_dependencies) >"$windows_log" 2>&1 &
 windows_pid=$!
 in_background "$debian13_log" ./scripts/debian13.sh --prepare
@@ -95,13 +95,13 @@ stage "4/5 Windows builds and their tests under Wine (build-win32-tests, build-w
 finish "$windows_pid" "$windows_log" "installing the packages of the Windows stage"
 windows_pid=""
 ./scripts/windows_test.sh build
-echo "test.sh: the Windows end-to-end tests run beside stage 5; their report comes last"
-in_background "$wine_e2e_log" ./scripts/windows_test.sh e2e
-wine_e2e_pid=$!
+echo "test.sh: the tests under Wine run beside stage 5; their report comes last"
+in_background "$wine_log" ./scripts/windows_test.sh tests
+wine_pid=$!
 
 stage "5/5 Debian 13 (scripts/debian13.sh)"
 finish "$debian13_pid" "$debian13_log" "preparing the Debian 13 root"
 ./scripts/debian13.sh
 
-stage "4/5, end: the Windows end-to-end tests under Wine (build-win64-tests)"
-finish "$wine_e2e_pid" "$wine_e2e_log" "the Windows end-to-end tests"
+stage "4/5, end: the tests under Wine (build-win64-tests)"
+finish "$wine_pid" "$wine_log" "the tests under Wine"

@@ -14,12 +14,12 @@
 #      needs (tests/win32/expected_imports.txt).
 # The Wine prefix lives in build-win64-tests/wine, made once (wineboot).
 #
-# With "build" it builds both and runs the 64-bit units, with "e2e" it runs
-# the end-to-end tests of that build alone; with neither, all of it.
+# With "build" it only builds both, with "tests" it only runs the tests of
+# the 64-bit build, units then end to end; with neither, all of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 part=${1:-all}
-case $part in all | build | e2e) ;; *) echo "usage: windows_test.sh [build|e2e]" >&2; exit 2 ;; esac
+case $part in all | build | tests) ;; *) echo "usage: windows_test.sh [build|tests]" >&2; exit 2 ;; esac
 source scripts/windows_deps.sh
 quobix_install_windows_dependencies
 for tool in xdotool; do
@@ -32,9 +32,9 @@ export QUOBIX_WINE_CACHE=$PWD/build-win64-tests/wine
 # script.
 trap 'WINEPREFIX=$QUOBIX_WINE_CACHE/prefix wineserver -k 2>/dev/null || true' EXIT
 
-if [ "$part" = e2e ]; then
-  echo "windows_test.sh: the Windows end-to-end tests, from $(date +%T)"
-  (cd build-win64-tests && ctest --output-on-failure -L e2e)
+if [ "$part" = tests ]; then
+  echo "windows_test.sh: the tests of build-win64-tests, from $(date +%T)"
+  (cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e && ctest --output-on-failure -L e2e)
   exit 0
 fi
 
@@ -76,6 +76,6 @@ echo "--- 64-bit build: tests under Wine"
 # Debug information of lines only, as in build/ (scripts/deps.sh).
 configure x86_64 build-win64-tests all -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tests/win32/wine_run.sh" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-(cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e)
-[ "$part" = build ] || (cd build-win64-tests && ctest --output-on-failure -L e2e)
+[ "$part" = build ] ||
+  (cd build-win64-tests && ctest --output-on-failure -j2 -LE e2e && ctest --output-on-failure -L e2e)
 echo "windows_test.sh: the Windows part took $(($(date +%s) - started)) s"
