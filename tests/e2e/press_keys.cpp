@@ -4,6 +4,12 @@
 // missing). Each keyboard then presses only every KEYBOARDS * GAP_MS ms, a
 // hand's pace, so every press is an operator's press for the hot keys while
 // the presses together come much faster than one hand could.
+//
+// The keys arrive in the order given. A program that grabs a key holds the
+// keyboard that pressed it still until it has answered, and the other
+// keyboards would meanwhile go on: so a keyboard's key is released, and its
+// release seen through, before the next keyboard presses. A keyboard held
+// still for 10 s fails it.
 
 #include "hotkey_xinput.h"
 
@@ -41,6 +47,10 @@ int main(int argc, char* argv[])
         const int device = devices[static_cast<std::size_t>(k - 3) % devices.size()];
         if (!driver.key(device, argv[k], true) || !driver.key(device, argv[k], false)) {
             std::fprintf(stderr, "press_keys: cannot press %s\n", argv[k]);
+            return 1;
+        }
+        if (!driver.awaitRelease(device, std::chrono::seconds(10))) {
+            std::fprintf(stderr, "press_keys: the keyboard that pressed key %d (%s) was held still for 10 s\n", k - 2, argv[k]);
             return 1;
         }
     }

@@ -78,24 +78,39 @@ sendKeys() {
   done
 }
 
-# Answers boxes, newest first (the newest one is modal over the others), until
-# as many as expected have closed and the canvas shows the expected line with
-# no box left.
+# Waits until every press at an end has opened its box, then answers them,
+# newest first (the newest one is modal over the others; X window ids grow, so
+# it has the largest). Boxes are left open until all have come: a Return sent
+# while presses are still being handled could close a box that has just
+# opened and was never seen, and the count would come out short. With the
+# boxes answered, the presses still on their way must bring the canvas to the
+# expected line and open no further box.
 settleRound() {
-  local want=$1 wantLine=$2 answered=0 box deadline=$((SECONDS + 40))
-  while :; do
+  local want=$1 wantLine=$2 open answered=0 box deadline=$((SECONDS + 40))
+  timedOut() { ((SECONDS < deadline)) || fail "round not settled: $1, canvas shows '$(canvasText)', want '$wantLine'"; }
+  while open=$(boxes | wc -l); ((open < want)); do
     alive
-    box=$(boxes | tail -1)
-    if [ -n "$box" ]; then
+    timedOut "$open of $want boxes open"
+    sleep 0.1
+  done
+  ((open == want)) || fail "$open boxes open, $want presses at an end"
+  local first; first=$(boxes)
+  while box=$(boxes | sort -n | tail -1); [ -n "$box" ]; do
+    grep -qx "$box" <<<"$first" || fail "a box opened after every press at an end had opened one"
+    # A Return lost on its way is sent again; one merely slow is waited for.
+    for _ in 1 2 3; do
       timeout 5 xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
-      for _ in $(seq 50); do boxes | grep -qx "$box" || break; sleep 0.05; done
-      boxes | grep -qx "$box" || ((++answered))
-    elif ((answered >= want)) && [ "$(canvasText)" = "$wantLine" ]; then
-      break
-    else
-      sleep 0.1
-    fi
-    ((SECONDS < deadline)) || fail "round not settled: $answered of $want boxes answered, canvas shows '$(canvasText)', want '$wantLine'"
+      for _ in $(seq 100); do boxes | grep -qx "$box" || break 2; sleep 0.05; done
+    done
+    boxes | grep -qx "$box" && fail "a box did not close on Return"
+    ((++answered))
+    alive
+    timedOut "$answered of $want boxes answered"
+  done
+  until [ "$(canvasText)" = "$wantLine" ]; do
+    alive
+    timedOut "all $answered boxes answered"
+    sleep 0.1
   done
   # Nothing may still be on its way.
   settle 0.5

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <thread>
 #include <vector>
@@ -59,6 +60,7 @@ XInputDriver::XInputDriver()
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
     XSync(display, False);
@@ -136,17 +138,42 @@ bool XInputDriver::focusAll(unsigned long window)
     return focused;
 }
 
-int XInputDriver::rawPresses()
+void XInputDriver::readRawEvents()
 {
-    XSync(display_, False);
     while (XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
         XGenericEventCookie& cookie = event.xcookie;
-        if (cookie.type == GenericEvent && cookie.extension == opcode_ && cookie.evtype == XI_RawKeyPress)
-            ++rawPresses_;
+        if (cookie.type != GenericEvent || cookie.extension != opcode_) continue;
+        if (cookie.evtype == XI_RawKeyPress) ++rawPresses_;
+        if (cookie.evtype != XI_RawKeyRelease || !XGetEventData(display_, &cookie)) continue;
+        const int source = static_cast<const XIRawEvent*>(cookie.data)->sourceid;
+        XFreeEventData(display_, &cookie);
+        auto counted = std::find_if(releases_.begin(), releases_.end(), [&](const auto& s) { return s.first == source; });
+        if (counted == releases_.end()) counted = releases_.insert(releases_.end(), {source, 0});
+        ++counted->second;
     }
+}
+
+int XInputDriver::rawPresses()
+{
+    XSync(display_, False);
+    readRawEvents();
     return rawPresses_;
+}
+
+bool XInputDriver::awaitRelease(int source, std::chrono::milliseconds timeout)
+{
+    const Clock::time_point end = Clock::now() + timeout;
+    for (;;) {
+        readRawEvents();
+        for (auto& [device, count] : releases_)
+            if (device == source && count > 0) {
+                --count;
+                return true;
+            }
+        if (!waitReadable(display_, end)) return false;
+    }
 }
 
 KeyPressCounter::KeyPressCounter(const std::string& keysym)

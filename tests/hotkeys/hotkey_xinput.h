@@ -53,10 +53,20 @@ public:
     // none of them; the auto-repeats of a held key are not among them).
     int rawPresses();
 
+    // Waits until the server has let through a release of a key on the
+    // keyboard source, one not waited for before, at most timeout. A client
+    // holding the key's master keyboard frozen (a grab in sync mode) holds
+    // the release back until it lets the keyboard go on, so once it is
+    // through every press before it on that master has been answered.
+    bool awaitRelease(int source, std::chrono::milliseconds timeout);
+
 private:
+    void readRawEvents();
+
     XDisplay* display_ = nullptr;
     int opcode_ = 0;
     int rawPresses_ = 0;
+    std::vector<std::pair<int, int>> releases_;  // source, releases not yet waited for
 };
 
 // Presses of one key on the X server named by DISPLAY, each auto-repeat of
