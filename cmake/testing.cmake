@@ -41,6 +41,13 @@ function(quobix_reuse_test_headers name kind)
     quobix_test_options(${donor})
   endif()
   target_precompile_headers(${name} REUSE_FROM ${donor})
+  # The file moc's output is gathered in needs none of them, and would
+  # otherwise take a second to load them, for each test.
+  get_target_property(automoc ${name} AUTOMOC)
+  if(automoc)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # quobix_test_options(name): warnings as errors; in the sanitizer build the
