@@ -22,8 +22,10 @@
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #
 # Run alone: sudo ./scripts/debian13.sh. With --prepare it does step 1
-# alone (network and disk, little processor time): test.sh runs that while
-# its first stages compile. QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
+# alone (network and disk, little processor time); with --build, step 1 and
+# the build, which only takes the processor when nothing else wants it: test.sh
+# runs that from its first stage on, and --test at the end, which brings the
+# build up to date and runs the tests and the package. QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
 # QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian) picks the
 # mirror. The build folder stays in the root after a failure:
 # <cache>/root/build (build.log holds the compiler's output).
@@ -41,33 +43,41 @@ seconds() { printf '%d.%02d' $((($2 - $1) / 1000000)) $(((($2 - $1) / 10000) % 1
 now() { echo "${EPOCHREALTIME/./}"; }
 
 # The part that runs inside the root: build, tests, package. No network here.
+# Its argument: build (a new build), test (the tests of the build there,
+# brought up to date first) or all (both).
 if [ "${1:-}" = --in-root ]; then
+  part=$2
   export CCACHE_DIR=/var/cache/quobix-ccache CCACHE_MAXSIZE=2G
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache
   # The tests reuse precompiled headers (cmake/testing.cmake): ccache caches
   # what is compiled with them only when told that their definitions and
   # times do not matter, and when gcc's preprocessor names them.
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  rm -rf /build
-  mkdir /build
-  ccache -z >/dev/null
-  t0=$(now)
-  # Everything: the fuzz targets too, with gcc's replay main. Optimised as
-  # on Debian 12, for the same warnings, but with no debug information,
-  # which would only make the build slower here.
-  cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS=-fpch-preprocess \
-    -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
-    { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
-  # -k 0: every file that fails, not only the first. At the lowest
-  # priority: test.sh runs the Windows end-to-end tests beside it, whose
-  # waits want the processor when they want it.
-  if ! nice -n 19 cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
+  if [ "$part" != test ] || [ ! -f /build/build.ninja ]; then
+    rm -rf /build
+    mkdir /build
+    ccache -z >/dev/null
+    t0=$(now)
+    # Everything: the fuzz targets too, with gcc's replay main. Optimised as
+    # on Debian 12, for the same warnings, but with no debug information,
+    # which would only make the build slower here.
+    cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS=-fpch-preprocess \
+      -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
+      { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
+  fi
+  # -k 0: every file that fails, not only the first. Only when the processor
+  # has nothing else to do: test.sh builds this while other stages compile
+  # and test, and their work comes first.
+  if ! chrt --idle 0 cmake --build /build -j2 -- -k 0 >>/build/build.log 2>&1; then
     { grep -E -A12 'error:|Error ' /build/build.log || tail -40 /build/build.log; } | head -150 >&2
     echo "debian13.sh: the build failed on Debian 13; the whole log: $root/build/build.log" >&2
     exit 1
   fi
-  echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
+  if [ -n "${t0:-}" ]; then
+    echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
+  fi
+  [ "$part" != build ] || exit 0
   cd /build
   ctest --output-on-failure -j2 -LE 'desktop|long|package'
   # The package's name and what its start showed; all of it on a failure.
@@ -78,7 +88,7 @@ if [ "${1:-}" = --in-root ]; then
   exit 0
 fi
 
-# The namespaces' first process: mounts, then the root's two steps.
+# The namespaces' first process: mounts, then the root's steps.
 if [ "${1:-}" = --in-namespace ]; then
   steps=$2
   mount -t proc proc "$root/proc"
@@ -98,18 +108,26 @@ if [ "${1:-}" = --in-namespace ]; then
   # With the network: whatever the groups of deps.sh it uses list that the
   # root lacks.
   t0=$(now)
+  # The root is made anew whenever it is in doubt: dpkg need not sync every
+  # file it unpacks there.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/quobix-unsafe-io"
   in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies build tests package
                    dpkg-query -W ccache >/dev/null 2>&1 || apt-get install -y -q --no-install-recommends ccache' \
     >"$cache/install.log" 2>&1 || { tail -40 "$cache/install.log" >&2; echo "debian13.sh: deps.sh failed in the Debian 13 root" >&2; exit 1; }
   echo "packages of deps.sh: $(seconds "$t0" "$(now)") s"
-  [ "$steps" = all ] || exit 0
-  # Without: the build and the tests.
-  in_root unshare --net bash /src/scripts/debian13.sh --in-root
+  if [ "$steps" != packages ]; then
+    in_root unshare --net bash /src/scripts/debian13.sh --in-root "$steps"
+  fi
   exit 0
 fi
 
-steps=all
-[ "${1:-}" = --prepare ] && steps=packages
+case ${1:-} in
+  --prepare) steps=packages ;;
+  --build) steps=build ;;
+  --test) steps=test ;;
+  "") steps=all ;;
+  *) echo "usage: debian13.sh [--prepare|--build|--test]" >&2; exit 2 ;;
+esac
 [ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
 mkdir -p "$cache"
 # One run at a time on one cache.
@@ -154,8 +172,8 @@ status=0
 wait "$ns_pid" || status=$?
 ns_pid=""
 [ "$status" -eq 0 ] || { echo "debian13.sh: the Debian 13 stage failed" >&2; exit "$status"; }
-if [ "$steps" = all ]; then
-  echo "Debian 13 stage: $(seconds "$t0" "$(now)") s"
-else
-  echo "Debian 13 root ready: $(seconds "$t0" "$(now)") s"
-fi
+case $steps in
+  packages) echo "Debian 13 root ready: $(seconds "$t0" "$(now)") s" ;;
+  build) echo "Debian 13 root ready and built: $(seconds "$t0" "$(now)") s" ;;
+  *) echo "Debian 13 stage: $(seconds "$t0" "$(now)") s" ;;
+esac

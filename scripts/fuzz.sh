@@ -16,7 +16,8 @@ source scripts/deps.sh
 
 build=build-fuzz
 
-quobix_install_dependencies
+# clang and libFuzzer, and the core's own libraries.
+quobix_install_dependencies build checks
 # Only the core and the fuzz targets: no Qt, tests or benchmarks to build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
