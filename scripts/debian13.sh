@@ -22,10 +22,9 @@
 #      with apt-get, started on Xvfb and removed (ctest -L package).
 #
 # Run alone: sudo ./scripts/debian13.sh. With --prepare it does step 1
-# alone (network and disk, little processor time); with --build, step 1 and
-# the build, which only takes the processor when nothing else wants it: test.sh
-# runs that from its first stage on, and --test at the end, which brings the
-# build up to date and runs the tests and the package. QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
+# alone (network and disk, little processor time): test.sh runs that while
+# its first stages compile. --build and --test split step 2 in its build and
+# its tests (brought up to date first). QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
 # QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian) picks the
 # mirror. The build folder stays in the root after a failure:
 # <cache>/root/build (build.log holds the compiler's output).
@@ -66,10 +65,10 @@ if [ "${1:-}" = --in-root ]; then
       -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
       { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
   fi
-  # -k 0: every file that fails, not only the first. Only when the processor
-  # has nothing else to do: test.sh builds this while other stages compile
-  # and test, and their work comes first.
-  if ! chrt --idle 0 cmake --build /build -j2 -- -k 0 >>/build/build.log 2>&1; then
+  # -k 0: every file that fails, not only the first. At the lowest
+  # priority: test.sh runs the Windows end-to-end tests beside it, whose
+  # waits want the processor when they want it.
+  if ! nice -n 19 cmake --build /build -j2 -- -k 0 >>/build/build.log 2>&1; then
     { grep -E -A12 'error:|Error ' /build/build.log || tail -40 /build/build.log; } | head -150 >&2
     echo "debian13.sh: the build failed on Debian 13; the whole log: $root/build/build.log" >&2
     exit 1

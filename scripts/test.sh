@@ -86,7 +86,7 @@ finish "$apt_pid" "$packages_log" "installing the packages of the tests"
 echo "test.sh: packages of the tests ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
 (source scripts/windows_deps.sh && quobix_install_windows_dependencies) >"$windows_log" 2>&1 &
 apt_pid=$!
-in_background "$debian13_log" ./scripts/debian13.sh --build
+in_background "$debian13_log" ./scripts/debian13.sh --prepare
 debian13_pid=$!
 
 stage "2/5 build and all tests (build): built here, tested beside stage 3"
@@ -110,8 +110,8 @@ in_background "$wine_log" ./scripts/windows_test.sh tests
 wine_pid=$!
 
 stage "5/5 Debian 13 (scripts/debian13.sh)"
-finish "$debian13_pid" "$debian13_log" "the Debian 13 build"
-./scripts/debian13.sh --test
+finish "$debian13_pid" "$debian13_log" "preparing the Debian 13 root"
+./scripts/debian13.sh
 
 stage "4/5, end: the tests under Wine (build-win64-tests)"
 finish "$wine_pid" "$wine_log" "the tests under Wine"
