@@ -546,17 +546,17 @@ scenario_scaled() {  # DPI
   build_bar_columns
   start_display
   if ! grep -q "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$WINEPREFIX/user.reg"; then
-    "$quobix_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-    "$quobix_wine" reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi"
+    reg_add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$dpi"
     quobix_wine_stop
     sleep 1
   fi
   start_program
-  probe settext $main_class $main_edit QUOBIX7-001
+  probe settext $main_class $main_edit QUOBIX7-001 || fail "the main window's edit box took no text"
   open_batch_window
   choose_file "$(make_file lines.txt 'AB\r\n')"
-  probe click $batch_class $batch_start
-  wait_for 50 shows AB label_text
+  probe click $batch_class $batch_start || fail "no start button to click"
+  wait_for 50 shows AB label_text || fail "the batch window shows [$(label_text)], not AB"
   sleep 0.3
   check_scaled_windows "$dpi" "scaled$dpi"
   if ((dpi == 120)); then

@@ -18,7 +18,7 @@ pids=()
 xvfb_pid=""
 finish_also() { :; }
 finish() {
-  local pid
+  local status=$? pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   quobix_wine_stop
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -28,8 +28,17 @@ finish() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   if [[ -n ${QUOBIX_KEEP_E2E:-} ]]; then echo "kept: $work"; else rm -rf "$work"; fi
+  if ((status != 0)) && [[ -n $fatal_command ]]; then
+    echo "FAILED: ended by a command that failed outside a check, at $fatal_command" >&2
+  fi
 }
 trap finish EXIT
+# A command that fails outside a check ends the script (set -e); finish
+# names it, so that no such end passes in silence. The trap is inherited by
+# functions and subshells (-E); a subshell's record stays in the subshell.
+set -E
+fatal_command=""
+trap 'fatal_command="${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND (status $?)"' ERR
 
 failures=0
 pass() { echo "ok: $*"; }
@@ -42,6 +51,22 @@ expect_eq() {  # NAME ACTUAL EXPECTED
 }
 
 probe() { "$quobix_wine" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+
+# reg_add ARG...: Wine's reg add, tried up to three times, each failed try
+# reported: it checks nothing of the program, and a setting not written
+# would end the scenario before its first check. The script ends, with
+# reg's output, if the last try fails too.
+reg_add() {
+  local try
+  for try in 1 2 3; do
+    "$quobix_wine" reg add "$@" /f >"$work/reg.log" 2>&1 && return 0
+    echo "reg add $* failed (try $try of 3)" >&2
+    sleep 1
+  done
+  cat "$work/reg.log" >&2
+  fail "reg add $*"
+  exit 1
+}
 
 # wait_for TENTHS COMMAND...: until the command succeeds (xvfb.sh).
 wait_for() { xvfb_wait "$@"; }

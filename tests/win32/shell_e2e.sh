@@ -124,7 +124,7 @@ clean_prefix() {
   quobix_wine_stop
   rm -rf "$QUOBIX_WINE_CACHE"
   quobix_wine_prefix
-  "$quobix_wine" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+  reg_add 'HKCR\.txt' /ve /d txtfile
   start_xvfb "$work/xvfb.log" 1024x768x24
 }
 
@@ -266,7 +266,7 @@ scenario_open_file() {
   # Windows maps .txt to txtfile, whose open runs Notepad; a fresh Wine
   # prefix maps .txt to nothing.
   if [[ $(reg_query 'HKCR\.txt /ve') != txtfile ]]; then
-    "$quobix_wine" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
+    reg_add 'HKCR\.txt' /ve /d txtfile
   fi
   "$quobix_wine" "$program" >"$work/program.log" 2>&1 &
   pids+=("$!")
