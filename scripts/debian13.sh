@@ -23,8 +23,7 @@
 #
 # Run alone: sudo ./scripts/debian13.sh. With --prepare it does step 1
 # alone (network and disk, little processor time): test.sh runs that while
-# its first stages compile. --build and --test split step 2 in its build and
-# its tests (brought up to date first). QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
+# its first stages compile. QUOBIX_DEBIAN13_FRESH=1 makes the root anew;
 # QUOBIX_DEBIAN_MIRROR (default http://deb.debian.org/debian) picks the
 # mirror. The build folder stays in the root after a failure:
 # <cache>/root/build (build.log holds the compiler's output).
@@ -38,45 +37,40 @@ max_age_days=7
 # Whatever changes how the root is made changes this key, and the root with it.
 recipe=$(printf '%s\n' "root 2" trixie "$mirror" apt main ccache | sha256sum | cut -d' ' -f1)
 
+# What dpkg leaves out of the root: documentation.
+slim_paths=('/usr/share/doc/*' '/usr/share/man/*' '/usr/share/info/*')
+
 seconds() { printf '%d.%02d' $((($2 - $1) / 1000000)) $(((($2 - $1) / 10000) % 100)); }
 now() { echo "${EPOCHREALTIME/./}"; }
 
 # The part that runs inside the root: build, tests, package. No network here.
-# Its argument: build (a new build), test (the tests of the build there,
-# brought up to date first) or all (both).
 if [ "${1:-}" = --in-root ]; then
-  part=$2
   export CCACHE_DIR=/var/cache/quobix-ccache CCACHE_MAXSIZE=2G
   export CMAKE_CXX_COMPILER_LAUNCHER=ccache
   # The tests reuse precompiled headers (cmake/testing.cmake): ccache caches
   # what is compiled with them only when told that their definitions and
   # times do not matter, and when gcc's preprocessor names them.
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  if [ "$part" != test ] || [ ! -f /build/build.ninja ]; then
-    rm -rf /build
-    mkdir /build
-    ccache -z >/dev/null
-    t0=$(now)
-    # Everything: the fuzz targets too, with gcc's replay main. Optimised as
-    # on Debian 12, for the same warnings, but with no debug information,
-    # which would only make the build slower here.
-    cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-      -DCMAKE_CXX_FLAGS=-fpch-preprocess \
-      -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
-      { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
-  fi
+  rm -rf /build
+  mkdir /build
+  ccache -z >/dev/null
+  t0=$(now)
+  # Everything: the fuzz targets too, with gcc's replay main. Optimised as
+  # on Debian 12, for the same warnings, but with no debug information,
+  # which would only make the build slower here.
+  cmake -S /src -B /build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-fpch-preprocess \
+    -DQUOBIX_WITH_FUZZ=ON -DQUOBIX_DESKTOP_TESTS=OFF >/build/configure.log 2>&1 ||
+    { cat /build/configure.log >&2; echo "debian13.sh: cmake could not configure the build" >&2; exit 1; }
   # -k 0: every file that fails, not only the first. At the lowest
   # priority: test.sh runs the Windows end-to-end tests beside it, whose
   # waits want the processor when they want it.
-  if ! nice -n 19 cmake --build /build -j2 -- -k 0 >>/build/build.log 2>&1; then
+  if ! nice -n 19 cmake --build /build -j2 -- -k 0 >/build/build.log 2>&1; then
     { grep -E -A12 'error:|Error ' /build/build.log || tail -40 /build/build.log; } | head -150 >&2
     echo "debian13.sh: the build failed on Debian 13; the whole log: $root/build/build.log" >&2
     exit 1
   fi
-  if [ -n "${t0:-}" ]; then
-    echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
-  fi
-  [ "$part" != build ] || exit 0
+  echo "build: $(seconds "$t0" "$(now)") s ($(ccache -s 2>/dev/null | grep -E -m1 '^ *Hits' | tr -s ' ' || true))"
   cd /build
   ctest --output-on-failure -j2 -LE 'desktop|long|package'
   # The package's name and what its start showed; all of it on a failure.
@@ -87,7 +81,7 @@ if [ "${1:-}" = --in-root ]; then
   exit 0
 fi
 
-# The namespaces' first process: mounts, then the root's steps.
+# The namespaces' first process: mounts, then the root's two steps.
 if [ "${1:-}" = --in-namespace ]; then
   steps=$2
   mount -t proc proc "$root/proc"
@@ -107,26 +101,22 @@ if [ "${1:-}" = --in-namespace ]; then
   # With the network: whatever the groups of deps.sh it uses list that the
   # root lacks.
   t0=$(now)
-  # The root is made anew whenever it is in doubt: dpkg need not sync every
-  # file it unpacks there.
-  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/quobix-unsafe-io"
-  in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies build tests package
+  # The root is made anew whenever it is in doubt, and no one reads its
+  # manuals: dpkg neither syncs what it unpacks nor unpacks them (and so
+  # man-db has none to index).
+  printf '%s\n' force-unsafe-io "${slim_paths[@]/#/path-exclude=}" >"$root/etc/dpkg/dpkg.cfg.d/quobix-slim"
+  in_root bash -c 'set -euo pipefail; source /src/scripts/deps.sh; quobix_install_dependencies build tests package roots
                    dpkg-query -W ccache >/dev/null 2>&1 || apt-get install -y -q --no-install-recommends ccache' \
     >"$cache/install.log" 2>&1 || { tail -40 "$cache/install.log" >&2; echo "debian13.sh: deps.sh failed in the Debian 13 root" >&2; exit 1; }
   echo "packages of deps.sh: $(seconds "$t0" "$(now)") s"
-  if [ "$steps" != packages ]; then
-    in_root unshare --net bash /src/scripts/debian13.sh --in-root "$steps"
-  fi
+  [ "$steps" = all ] || exit 0
+  # Without: the build and the tests.
+  in_root unshare --net bash /src/scripts/debian13.sh --in-root
   exit 0
 fi
 
-case ${1:-} in
-  --prepare) steps=packages ;;
-  --build) steps=build ;;
-  --test) steps=test ;;
-  "") steps=all ;;
-  *) echo "usage: debian13.sh [--prepare|--build|--test]" >&2; exit 2 ;;
-esac
+steps=all
+[ "${1:-}" = --prepare ] && steps=packages
 [ "$(id -u)" -eq 0 ] || { echo "debian13.sh: needs root (mmdebstrap, chroot, mounts)" >&2; exit 1; }
 mkdir -p "$cache"
 # One run at a time on one cache.
@@ -146,7 +136,8 @@ else
   echo "Debian 13 root: making it in $root"
   # Nothing is mounted in these: mounts live in a namespace that is gone.
   rm -rf "$root.new" "$root.old"
-  mmdebstrap --variant=apt --dpkgopt=force-unsafe-io --include=ccache trixie "$root.new" \
+  mmdebstrap --variant=apt --dpkgopt=force-unsafe-io "${slim_paths[@]/#/--dpkgopt=path-exclude=}" \
+    --include=ccache trixie "$root.new" \
     "deb $mirror trixie main" "deb $mirror trixie-updates main" \
     "deb http://security.debian.org/debian-security trixie-security main" \
     >"$cache/mmdebstrap.log" 2>&1 || { tail -40 "$cache/mmdebstrap.log" >&2; echo "debian13.sh: mmdebstrap failed" >&2; exit 1; }
@@ -171,8 +162,8 @@ status=0
 wait "$ns_pid" || status=$?
 ns_pid=""
 [ "$status" -eq 0 ] || { echo "debian13.sh: the Debian 13 stage failed" >&2; exit "$status"; }
-case $steps in
-  packages) echo "Debian 13 root ready: $(seconds "$t0" "$(now)") s" ;;
-  build) echo "Debian 13 root ready and built: $(seconds "$t0" "$(now)") s" ;;
-  *) echo "Debian 13 stage: $(seconds "$t0" "$(now)") s" ;;
-esac
+if [ "$steps" = all ]; then
+  echo "Debian 13 stage: $(seconds "$t0" "$(now)") s"
+else
+  echo "Debian 13 root ready: $(seconds "$t0" "$(now)") s"
+fi

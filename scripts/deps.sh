@@ -6,7 +6,7 @@
 #
 # The packages come in groups, by what needs them; quobix_install_dependencies
 # installs all of them, or only the groups it is given (the Debian 13 root of
-# test.sh takes build, tests and package, and none of the desktops).
+# test.sh takes build, tests, package and roots, and none of the desktops).
 
 # The compilers and the libraries the program and its tests build on, and
 # Qt's Wayland plugin, so that in a Wayland session the program runs as a
@@ -44,9 +44,14 @@ quobix_group_checks=(
 )
 # The Debian package: made, checked, and installed into a fresh root.
 quobix_group_package=(
-  dpkg-dev file lintian appstream desktop-file-utils mmdebstrap debian-archive-keyring
+  dpkg-dev file lintian appstream desktop-file-utils
 )
-quobix_groups=(build tests desktop checks package)
+# Fresh Debian roots: the package's, and test.sh's Debian 13, which it
+# starts making before anything else is installed.
+quobix_group_roots=(
+  mmdebstrap debian-archive-keyring
+)
+quobix_groups=(build tests desktop checks package roots)
 
 # quobix_clang_version -> the major version of the release's clang (14 on
 # Debian 12, 19 on Debian 13), from the installed clang or else from what

@@ -16,8 +16,7 @@ source scripts/deps.sh
 
 build=build-fuzz
 
-# clang and libFuzzer, and the core's own libraries.
-quobix_install_dependencies build checks
+quobix_install_dependencies
 # Only the core and the fuzz targets: no Qt, tests or benchmarks to build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \

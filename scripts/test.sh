@@ -15,7 +15,7 @@
 #      64-bit one tested under Wine, its units and end to end;
 #   5. scripts/debian13.sh: the same tree built and tested on Debian 13, in
 #      a root of its own made by mmdebstrap (in the background, from the
-#      end of stage 1) and kept in /var/cache between runs: everything
+#      start of the script) and kept in /var/cache between runs: everything
 #      built with warnings as errors, the tests that need no desktop, the
 #      Debian 13 package checked, installed and started.
 # The end-to-end tests wait on windows far more than they compute, and the
@@ -29,27 +29,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-# First what the fuzz targets and the builds compile with; the tests' own
-# packages (virtual screens, desktops, the package tools) install while the
-# fuzz targets build and run, and the tests' build waits for them: its
-# configuration looks for them.
-quobix_install_dependencies build checks
-echo "test.sh: packages of the builds ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
-
 # Jobs in the background, each writing to a log of its own:
-#   - the packages of the tests, then those of the Windows stage (Wine,
-#     mingw-w64, NSIS); this script waits for apt-get to finish, never kills
-#     it in the middle;
-#   - the Debian 13 root of stage 5, made and given its packages;
+#   - the Debian 13 root of stage 5, made and given its packages, from the
+#     start: its downloads and its dpkg go on beside this system's;
+#   - the packages of the Windows stage (Wine, mingw-w64, NSIS); this script
+#     waits for apt-get to finish, never kills it in the middle;
 #   - the tests of stage 2, and those of stage 4 under Wine.
-# All but the first run in a process and mount namespace of their own,
-# ended by their pid (and with it every process they started) when this
-# script ends.
+# All but the Windows packages run in a process and mount namespace of
+# their own, ended by their pid (and with it every process they started)
+# when this script ends.
 logs=()
 jobs_to_kill=()
-apt_pid=""
+windows_pid=""
 trap '[ ${#jobs_to_kill[@]} -eq 0 ] || kill -KILL "${jobs_to_kill[@]}" 2>/dev/null
-      [ -n "$apt_pid" ] && wait "$apt_pid"
+      [ -n "$windows_pid" ] && wait "$windows_pid"
       rm -f "${logs[@]}"' EXIT
 
 # in_background LOG COMMAND...: starts COMMAND in a namespace of its own,
@@ -74,20 +67,18 @@ finish() {
 
 stage() { echo; echo "=== test.sh: $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s) ==="; }
 
-packages_log=$(mktemp) windows_log=$(mktemp) debian13_log=$(mktemp) tests_log=$(mktemp) wine_log=$(mktemp)
-logs+=("$packages_log" "$windows_log" "$debian13_log" "$tests_log" "$wine_log")
-quobix_install_dependencies >"$packages_log" 2>&1 &
-apt_pid=$!
+windows_log=$(mktemp) debian13_log=$(mktemp) tests_log=$(mktemp) wine_log=$(mktemp)
+logs+=("$windows_log" "$debian13_log" "$tests_log" "$wine_log")
+quobix_install_dependencies roots
+in_background "$debian13_log" ./scripts/debian13.sh --prepare
+debian13_pid=$!
+quobix_install_dependencies
+echo "test.sh: packages ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
+(source scripts/windows_deps.sh && quobix_install_windows_dependencies) >"$windows_log" 2>&1 &
+windows_pid=$!
 
 stage "1/5 fuzz targets (build-fuzz)"
 ./scripts/fuzz.sh
-
-finish "$apt_pid" "$packages_log" "installing the packages of the tests"
-echo "test.sh: packages of the tests ready at $((SECONDS / 60)) min $((SECONDS % 60)) s"
-(source scripts/windows_deps.sh && quobix_install_windows_dependencies) >"$windows_log" 2>&1 &
-apt_pid=$!
-in_background "$debian13_log" ./scripts/debian13.sh --prepare
-debian13_pid=$!
 
 stage "2/5 build and all tests (build): built here, tested beside stage 3"
 quobix_configure_and_build build
@@ -102,8 +93,8 @@ stage "3/5, end: the tests of build-asan"
 ./scripts/sanitize.sh test
 
 stage "4/5 Windows builds and their tests under Wine (build-win32-tests, build-win64-tests)"
-finish "$apt_pid" "$windows_log" "installing the packages of the Windows stage"
-apt_pid=""
+finish "$windows_pid" "$windows_log" "installing the packages of the Windows stage"
+windows_pid=""
 ./scripts/windows_test.sh build
 echo "test.sh: the tests under Wine run beside stage 5; their report comes last"
 in_background "$wine_log" ./scripts/windows_test.sh tests
