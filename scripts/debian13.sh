@@ -51,6 +51,11 @@ if [ "${1:-}" = --in-root ]; then
   # what is compiled with them only when told that their definitions and
   # times do not matter, and when gcc's preprocessor names them.
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # Depend mode: a file's key comes from the compiler's own list of what it
+  # read (and from the precompiled headers' contents), so a miss costs no
+  # extra preprocessor run. On a fresh machine, where every file misses,
+  # ccache made the build 24 % slower with that run, 8 % without it.
+  export CCACHE_DEPEND=1
   rm -rf /build
   mkdir /build
   ccache -z >/dev/null

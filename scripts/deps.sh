@@ -82,6 +82,13 @@ quobix_release_packages() {
   done
 }
 
+# quobix_apt_options -> apt-get's options for an install. Under CI (CI set)
+# dpkg does not sync each file it unpacks, as in Debian's container images:
+# a CI machine lost in the middle of an install is made again, not mended.
+quobix_apt_options() {
+  [ -z "${CI:-}" ] || echo "-o Dpkg::Options::=--force-unsafe-io"
+}
+
 # quobix_install_dependencies [GROUP...]: installs what these groups (all
 # when none is named) list and this system lacks.
 quobix_install_dependencies() {
@@ -120,7 +127,7 @@ quobix_install_dependencies() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   [ -n "$updated" ] || $sudo apt-get update -q || true
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $sudo apt-get install -y -q --no-install-recommends $(quobix_apt_options) "${missing[@]}"
 }
 
 # quobix_configure_and_build BUILD_DIR [TARGET...]: every target when none is

@@ -5,6 +5,7 @@
 # 32-bit loader and fails for 64-bit programs too. clang reads the 32-bit
 # program's sources for casts across calling conventions; fonts-wine gives
 # Wine's own dialogs and frames their glyphs.
+source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 
 quobix_windows_packages=(
   cmake ninja-build
@@ -29,7 +30,7 @@ quobix_install_windows_dependencies() {
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q || true
-    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    $sudo apt-get install -y -q --no-install-recommends $(quobix_apt_options) "${missing[@]}"
   fi
   if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
     echo "Generating the zh_CN.UTF-8 locale"

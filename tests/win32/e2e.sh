@@ -176,10 +176,15 @@ check_shot() {
   expect_eq "$name: bars on whole modules of whole device pixels" "$uneven" ""
 }
 
+# build_bar_columns: the host's bar_columns, kept in the build folder for the
+# next scenario and compiled again when a source of it is newer.
 build_bar_columns() {
-  bar_columns=$work/bar_columns
-  g++ -std=c++20 -O1 -I"$root" "$here/bar_columns.cpp" "$root/base/text.cpp" "$root/base/fatal_error.cpp" \
-    "$root/base/file_posix.cpp" "$root/symbology/symbol_table.cpp" "$root/symbology/encoder.cpp" -o "$bar_columns"
+  bar_columns=$build/tests/win32/bar_columns
+  if [[ ! -x $bar_columns || -n $(find "$here/bar_columns.cpp" "$root/base" "$root/symbology" -newer "$bar_columns" -print -quit) ]]; then
+    g++ -std=c++20 -O1 -I"$root" "$here/bar_columns.cpp" "$root/base/text.cpp" "$root/base/fatal_error.cpp" \
+      "$root/base/file_posix.cpp" "$root/symbology/symbol_table.cpp" "$root/symbology/encoder.cpp" -o "$bar_columns.new"
+    mv "$bar_columns.new" "$bar_columns"
+  fi
 }
 
 scenario_screenshots() {
