@@ -50,13 +50,17 @@ function(quobix_reuse_test_headers name kind)
   endif()
 endfunction()
 
-# quobix_test_options(name): warnings as errors; in the sanitizer build the
-# test's own code unoptimised (the libraries under test keep theirs): it is
-# checked as well, and compiles in two thirds of the time.
+# quobix_test_options(name): warnings as errors, and the test's own code
+# less optimised than the libraries under test, which keep their -O2: in the
+# sanitizer build not at all (it is checked as well, and compiles in two
+# thirds of the time), in the others at -O1 (a test file compiles in 7 to
+# 27 % less time, and no test measures speed: the benchmarks do).
 function(quobix_test_options name)
   quobix_strict(${name})
   if(QUOBIX_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
   endif()
 endfunction()
 

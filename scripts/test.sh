@@ -20,10 +20,11 @@
 #      Debian 13 package checked, installed and started.
 # The end-to-end tests wait on windows far more than they compute, and the
 # machine has few processors: the tests of stage 2 run while stage 3
-# compiles, and the tests of stage 4 under Wine while stage 5 compiles,
-# each compiler at the lowest priority so that the tests' waits get the
-# processor when they want it. A stage's report is shown once both are
-# over; that of the tests under Wine comes last.
+# compiles, and stage 5 compiles while stage 4 builds and runs its tests
+# under Wine, each background compiler at the lowest priority so that the
+# foreground build and the tests' waits get the processor when they want
+# it. A stage's report is shown once both are over; that of the tests under
+# Wine comes last.
 # Runs without a display: the tests that need X start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -95,14 +96,17 @@ stage "3/5, end: the tests of build-asan"
 stage "4/5 Windows builds and their tests under Wine (build-win32-tests, build-win64-tests)"
 finish "$windows_pid" "$windows_log" "installing the packages of the Windows stage"
 windows_pid=""
+finish "$debian13_pid" "$debian13_log" "preparing the Debian 13 root"
+echo "test.sh: stage 5 (Debian 13) starts beside this one; its report comes after the builds"
+in_background "$debian13_log" ./scripts/debian13.sh
+debian13_pid=$!
 ./scripts/windows_test.sh build
 echo "test.sh: the tests under Wine run beside stage 5; their report comes last"
 in_background "$wine_log" ./scripts/windows_test.sh tests
 wine_pid=$!
 
 stage "5/5 Debian 13 (scripts/debian13.sh)"
-finish "$debian13_pid" "$debian13_log" "preparing the Debian 13 root"
-./scripts/debian13.sh
+finish "$debian13_pid" "$debian13_log" "the Debian 13 stage"
 
 stage "4/5, end: the tests under Wine (build-win64-tests)"
 finish "$wine_pid" "$wine_log" "the tests under Wine"

@@ -65,8 +65,7 @@ retry_for 5 startDisabled || fail "确定开始 is enabled before a file is chos
 click_at "$batch" "${chooseButton[@]}"
 dialog=$(wait_for_window '^(Open|打开)$')
 retry_for 5 focused "$dialog" || fail "the file dialog did not take the focus"
-xdotool type --delay 5 "$file"
-xdotool key Return
+enter_file_name "$file"
 dialogClosed() { [ -z "$(visible '^(Open|打开)$')" ]; }
 retry_for 10 dialogClosed || fail "the file dialog did not close on Return"
 # Loading the file enables the start button; a click sent before that would

@@ -105,8 +105,7 @@ batch=$(open_batch_window "$main" 60)
 click_at "$batch" "${chooseButton[@]}"
 waitLong hasWindow "^(Open|打开)$" || fail "the file dialog did not open"
 timeout 20 xdotool windowfocus --sync "$(visible "^(Open|打开)$")" 2>/dev/null || true
-xdotool type --delay 20 "$file"
-xdotool key Return
+enter_file_name "$file"
 waitLong eval '! hasWindow "^(Open|打开)$"' || fail "the file dialog did not close"
 # The dialog's window is gone some time before the batch window takes
 # clicks again, and a click in between is lost. Start is disabled once it has

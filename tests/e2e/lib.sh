@@ -86,6 +86,18 @@ focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # settle: let the program handle what was sent.
 settle() { sleep "${1:-0.4}"; }
 
+# enter_file_name PATH: the focused file dialog's name box takes PATH, then
+# Return. The path is pasted whole: typed a key at a time, the box's
+# completer, reading the folder, can take keys meant for the box, the
+# Return among them, and the dialog then stays open.
+enter_file_name() {
+  settle 0.5
+  printf '%s' "$1" | xclip -selection clipboard
+  xdotool key ctrl+a ctrl+v
+  settle 0.3
+  xdotool key Return
+}
+
 # retry_for SECONDS COMMAND...: runs the command until it succeeds, 0.1 s
 # apart; returns 1 when it still fails after SECONDS. The time is measured,
 # not the tries counted: a screenshot and a decode take a good part of a

@@ -84,20 +84,13 @@ decodes() {
   [ "$(zxingText "$1")" = "$2" ] || fail "$3: ZXingReader reads '$(zxingText "$1")', expected '$2'"
 }
 
-# typeIntoDialog TITLE PATH: the dialog of that title takes the path typed
-# into its name box, and Return.
+# typeIntoDialog TITLE PATH: the dialog of that title takes the path in its
+# name box, and Return (enter_file_name).
 typeIntoDialog() {
   local dialog
   dialog=$(wait_for_window "$1")
   retry_for 5 focused "$dialog" || fail "the dialog '$1' did not take the focus"
-  # Its name box takes the keys once the dialog has settled. The path is
-  # pasted whole: typed a key at a time, the box's completer, reading a
-  # large folder, would take keys meant for the box.
-  settle 0.5
-  printf '%s' "$2" | xclip -selection clipboard
-  xdotool key ctrl+a ctrl+v
-  settle 0.3
-  xdotool key Return
+  enter_file_name "$2"
   dialogGone() { [ -z "$(visible "$1")" ]; }
   retry_for 10 dialogGone "$1" || fail "the dialog '$1' did not close"
 }

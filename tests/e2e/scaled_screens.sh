@@ -100,8 +100,7 @@ for scale in 1.25 1.5; do
   dialog=$(wait_for_window '^(Open|打开)$')
   dialogFocused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
   retry_for 5 dialogFocused || xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-  xdotool type --delay 5 "$work/lines.txt"
-  xdotool key Return
+  enter_file_name "$work/lines.txt"
   dialogClosed() { [ -z "$(xdotool search --onlyvisible --name '^(Open|打开)$' 2>/dev/null)" ]; }
   retry_for 10 dialogClosed || fail "the file dialog did not close on Return at $scale"
   settle 0.5

@@ -135,8 +135,7 @@ batch=$(open_batch_window "$main")
 click_at "$batch" "${chooseButton[@]}"
 dialog=$(wait_for_window "^(Open|打开)$")
 timeout 5 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 2 "$file"
-xdotool key Return
+enter_file_name "$file"
 for _ in $(seq 100); do xdotool search --onlyvisible --name "^(Open|打开)$" >/dev/null 2>&1 || break; sleep 0.1; done
 # A click that arrives while the closing dialog still holds the window is
 # lost; start is disabled once it has worked, so clicking again is safe.

@@ -190,8 +190,7 @@ for wmName in "${windowManagers[@]}"; do
     dialog=$(wait_for_window '^(Open|打开)$')
     dialogFocused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
     retry_for 5 dialogFocused || xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 5 "$work/lines.txt"
-    xdotool key Return
+    enter_file_name "$work/lines.txt"
     dialogClosed() { [ -z "$(visible '^(Open|打开)$')" ]; }
     retry_for 10 dialogClosed || fail "the file dialog did not close on Return under $wmName"
     settle 0.5
